@@ -1,0 +1,116 @@
+#include "engine_fixture.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/files.h"
+#include "engine/sound.h"
+#include "engine/writers.h"
+#include "frame_png.h"
+#include "persist/records.h"
+#include "persist/settings.h"
+
+namespace zb::test {
+
+namespace {
+
+std::filesystem::path hostPath(std::string_view enginePath) { return dataPath(enginePath); }
+
+void writeHostFile(const std::filesystem::path& path, const Bytes& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  ASSERT_TRUE(out.good()) << path;
+}
+
+}  // namespace
+
+Bytes readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes greyPalette(int count) {
+  Bytes colours;
+  for (int i = 0; i < count; ++i) {
+    uint8_t g = static_cast<uint8_t>(i);
+    colours.insert(colours.end(), {g, g, g, 0});
+  }
+  return paletteFileBytes(colours);
+}
+
+void EngineTest::SetUp() {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "zb-engine-test-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  dir = pattern;
+  setDataDir(dir);
+  setStateDir(dir);
+  setPlatform(&platform);
+  releaseFrameBuffer();
+  settings = Settings{};
+  recordTable = RecordTable{};
+  soundState = kSoundStopped;
+  soundAvailable = false;
+}
+
+void EngineTest::TearDown() {
+  if (HasFailure() && frameBuffer.pixels != nullptr) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string file = dumpFrame(std::string(info->test_suite_name()) + "." + info->name(), true);
+    if (!file.empty()) std::fprintf(stderr, "frame buffer written to %s\n", file.c_str());
+  }
+  releaseFrameBuffer();
+  soundState = kSoundStopped;
+  setPlatform(nullptr);
+  setDataDir(".");
+  setStateDir(".");
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+
+void EngineTest::writeDataFile(std::string_view enginePath, const Bytes& bytes) {
+  writeHostFile(hostPath(enginePath), bytes);
+}
+
+void EngineTest::removeDataFile(std::string_view enginePath) {
+  std::filesystem::remove(hostPath(enginePath));
+}
+
+void EngineTest::writeStateFile(std::string_view name, const Bytes& bytes) {
+  writeHostFile(statePath(name), bytes);
+}
+
+Bytes EngineTest::readStateFile(std::string_view name) { return readFile(statePath(name)); }
+
+void EngineTest::makeFrameBuffer(uint8_t colour) {
+  writeDataFile("Zubbatik.pal", greyPalette());
+  ASSERT_TRUE(createFrameBuffer("Zubbatik.pal"));
+  fill(colour);
+}
+
+void EngineTest::fill(uint8_t colour) {
+  std::fill_n(frameBuffer.pixels, size_t(frameBuffer.stride) * frameBuffer.height, colour);
+}
+
+Bytes EngineTest::area(int x, int y, int w, int h) const {
+  Bytes out;
+  for (int row = y; row < y + h; ++row)
+    for (int col = x; col < x + w; ++col) out.push_back(pixel(col, row));
+  return out;
+}
+
+std::string EngineTest::dumpFrame(const std::string& name, bool force) const {
+  const char* folder = std::getenv("ZB_FRAME_DIR");
+  std::filesystem::path out;
+  if (folder != nullptr && *folder != 0) {
+    out = std::filesystem::path(folder) / (name + ".png");
+  } else if (force) {
+    out = std::filesystem::temp_directory_path() / (name + ".png");
+  } else {
+    return {};
+  }
+  return writeFramePng(out, frameBuffer) ? out.string() : std::string();
+}
+
+}  // namespace zb::test
