@@ -1,6 +1,7 @@
 #include "engine/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,11 +69,20 @@ FileReader::~FileReader() { close(); }
 
 bool FileReader::open(const std::filesystem::path& path) {
   close();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
+  // Without O_NONBLOCK, opening a FIFO waits for a writer and some devices
+  // wait for their hardware: look at what the name is before reading.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
   struct stat info {};
-  if (::fstat(::fileno(f), &info) != 0 || !S_ISREG(info.st_mode)) {
-    std::fclose(f);
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (f == nullptr) {
+    ::close(fd);
     return false;
   }
   file_ = f;
@@ -108,26 +118,88 @@ size_t FileReader::skip(size_t n) {
   return skipped;
 }
 
-bool writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-  std::filesystem::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  std::string name = ".";
-  name.append(path.filename().string());
-  name.append(".XXXXXX");
-  std::string temporary = (folder / name).string();
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
-  bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fchmod(fd, 0644) == 0 &&
-            ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    return false;
+namespace {
+
+// The file a name finally stands for, following symbolic links.
+std::filesystem::path finalTarget(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  fs::path current = path;
+  // A loop of links (or one too long to be sensible) leaves the last name
+  // found; the write then replaces that link rather than hang.
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(current, ec))) break;
+    fs::path target = fs::read_symlink(current, ec);
+    if (ec) break;
+    current = target.is_absolute() ? target : current.parent_path() / target;
   }
+  return current;
+}
+
+// Opens and locks the save's temporary file, creating it when needed. The
+// name is fixed, so a save that was interrupted leaves at most this one
+// file, which the next save takes over. The lock keeps two programs saving
+// at the same moment apart; once it is held, the name must still lead to
+// the locked file (another saver may have renamed or removed it meanwhile).
+int openTemporary(const std::string& temporary) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      // Something other than a file of ours took the name (a link, a
+      // FIFO, a folder left by someone): clear a non-folder and try again.
+      if ((errno == ELOOP || errno == ENXIO || errno == EISDIR) && ::unlink(temporary.c_str()) == 0) continue;
+      return -1;
+    }
+    struct stat held {};
+    struct stat named {};
+    bool ours = ::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+                ::lstat(temporary.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+                held.st_ino == named.st_ino;
+    if (ours) {
+      int flags = ::fcntl(fd, F_GETFL);
+      if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+      if (::ftruncate(fd, 0) == 0) return fd;
+      ::close(fd);
+      return -1;
+    }
+    bool special = ::fstat(fd, &held) == 0 && !S_ISREG(held.st_mode);
+    ::close(fd);
+    if (special) ::unlink(temporary.c_str());
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  // Through a symbolic link the link stays and its target is replaced, in
+  // the target's own folder so that the rename stays on one file system.
+  const std::filesystem::path target = finalTarget(path);
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  // A file that is there already keeps its permissions; a new one is
+  // readable by all and writable by its owner.
+  // Anything but a regular file under the name (a FIFO, a device, a
+  // folder) is refused, as the reader refuses it.
+  mode_t mode = 0644;
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0) {
+    if (!S_ISREG(old.st_mode)) return false;
+    mode = old.st_mode & 07777;
+  }
+
+  std::string temporary = (folder / ("." + target.filename().string() + ".tmp")).string();
+  int fd = openTemporary(temporary);
+  if (fd < 0) return false;
+  bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
+  // Removed while still locked, so no other saver can be using it.
+  if (!ok) ::unlink(temporary.c_str());
+  ::close(fd);
+  if (!ok) return false;
   // Make the rename itself durable; a failure here no longer endangers
   // the old contents, so it does not change the result.
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
