@@ -211,9 +211,15 @@ void buildFieldFont(DataSet& data, const FontTable& fonts, const Charset& charse
     above = std::max(above, g->top);
     below = std::max(below, g->height - g->top);
   }
-  const int H = above + below + 2;
+  // The game stands every glyph on the ground line by the height of frame
+  // 0, the space: that cell ends one outline row below the baseline, so
+  // the letters' bodies stand on the line and their descenders reach
+  // below it into the path. The other cells are as deep as the deepest
+  // descender.
+  const int spaceHeight = above + 2;
   std::vector<zb::FrameData> frames;
   for (int code = 32; code < 256; ++code) {
+    const int H = code == 32 ? spaceHeight : above + below + 2;
     std::vector<uint8_t> cell(size_t(W) * H, 255);
     const std::optional<GlyphBitmap>& g = glyphs[code];
     if (g && g->width > 0) {

@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
   zbdata::buildMenuFont(data, fonts, charset, used);
   zbdata::buildFieldFont(data, fonts, charset);
   zbdata::buildClick(data);
+  zbdata::buildClips(data);
   zbdata::buildMenuPictures(data, palette);
   zbdata::buildGamePictures(data, palette);
   zbdata::buildLessonPictures(data, palette);

@@ -176,22 +176,30 @@ TEST_F(DataSetTest, EveryPicturePixelIsAPictureColourAShadeOrTransparent) {
   }
 }
 
-TEST_F(DataSetTest, FontFramesAreAllTheSizeOfFrameZero) {
+TEST_F(DataSetTest, FontFramesShareTheCellOfFrameZero) {
   struct Font {
     const char* path;
     int frames;
     int maxWidth;
+    bool descendersBelowFrameZero;
   };
   // The menus lay text out for an 8 x 15 font; the track's letters stand
-  // 16 pixels apart.
-  for (const Font& font : {Font{"MDATA\\mnfnt.im3", 256, 8}, Font{"GDATA\\fldfnt.im3", 224, 16}}) {
+  // 16 pixels apart, on the ground line by the height of frame 0 (the
+  // space): its other glyphs are as tall again as their descenders.
+  for (const Font& font : {Font{"MDATA\\mnfnt.im3", 256, 8, false}, Font{"GDATA\\fldfnt.im3", 224, 16, true}}) {
     Image image;
     ASSERT_TRUE(image.load(font.path));
     ASSERT_EQ(image.frameCount(), font.frames) << font.path;
     EXPECT_LE(image.width(0), font.maxWidth) << font.path;
     for (uint16_t f = 1; f < image.frameCount(); ++f) {
       EXPECT_EQ(image.width(f), image.width(0)) << font.path << " frame " << f;
-      EXPECT_EQ(image.height(f), image.height(0)) << font.path << " frame " << f;
+      if (font.descendersBelowFrameZero) {
+        EXPECT_EQ(image.height(f), image.height(1)) << font.path << " frame " << f;
+        EXPECT_GT(image.height(f), image.height(0)) << font.path << " frame " << f;
+        EXPECT_LE(image.height(f), image.height(0) + 8) << font.path << " frame " << f;
+      } else {
+        EXPECT_EQ(image.height(f), image.height(0)) << font.path << " frame " << f;
+      }
     }
   }
   Image menuFont;
@@ -447,17 +455,29 @@ TEST_F(DataSetTest, TextsFitWhereTheScreensDrawThem) {
   }
 }
 
-TEST_F(DataSetTest, TheClickIsShortAndSoft) {
-  Sound click;
-  ASSERT_TRUE(click.load("MDATA\\slitm.sn"));
-  EXPECT_GT(click.length(), 0u);
-  EXPECT_LT(click.length(), kSampleRate * 60 / 1000) << "longer than 60 ms";
-  int peak = 0;
-  for (uint32_t i = 0; i < click.length(); ++i) peak = std::max(peak, std::abs(int(click.samples()[i]) - 128));
-  EXPECT_LT(peak, 96) << "too loud for a click";
-  EXPECT_GT(peak, 8) << "too quiet to hear";
-  EXPECT_LT(std::abs(int(click.samples()[0]) - 128), 4) << "starts with a pop";
-  EXPECT_LT(std::abs(int(click.samples()[click.length() - 1]) - 128), 4) << "ends with a pop";
+// The click and the game's clips: short, soft enough for a child's ears
+// and loud enough to hear, starting and ending at the middle line (no pop).
+TEST_F(DataSetTest, SoundsAreShortSoftAndStartAndEndWithoutAPop) {
+  struct Clip {
+    const char* path;
+    uint32_t maxMs;
+  };
+  for (const Clip& c : {Clip{"MDATA\\slitm.sn", 60}, Clip{"GDATA\\SNDS\\letter.sn", 150},
+                        Clip{"GDATA\\SNDS\\wrong.sn", 300}, Clip{"GDATA\\SNDS\\catch.sn", 800},
+                        Clip{"GDATA\\SNDS\\track.sn", 800}, Clip{"GDATA\\SNDS\\newltr.sn", 800},
+                        Clip{"GDATA\\SNDS\\over.sn", 1500}}) {
+    SCOPED_TRACE(c.path);
+    Sound clip;
+    ASSERT_TRUE(clip.load(c.path));
+    ASSERT_GT(clip.length(), 0u);
+    EXPECT_LT(clip.length(), kSampleRate * c.maxMs / 1000) << "longer than " << c.maxMs << " ms";
+    int peak = 0;
+    for (uint32_t i = 0; i < clip.length(); ++i) peak = std::max(peak, std::abs(int(clip.samples()[i]) - 128));
+    EXPECT_LT(peak, 72) << "too loud";
+    EXPECT_GT(peak, 8) << "too quiet to hear";
+    EXPECT_LT(std::abs(int(clip.samples()[0]) - 128), 4) << "starts with a pop";
+    EXPECT_LT(std::abs(int(clip.samples()[clip.length() - 1]) - 128), 4) << "ends with a pop";
+  }
 }
 
 // Every text list drawn with the menu font on a panel colour, one picture

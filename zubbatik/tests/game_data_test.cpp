@@ -203,13 +203,14 @@ void expectFramesInside(const Image& image, int w, int h, const char* what) {
 }
 
 TEST_F(GameDataTest, SmallPicturesFitTheirPlaces) {
-  // The vanishing letter: inside the letter's cell, and a frame count
+  // The vanishing letter: inside a letter's cell, and a frame count
   // that 16 divides (the hero walks 16 / count pixels a frame).
   Image letterOff;
   ASSERT_TRUE(letterOff.load("GDATA\\ltroff.im3"));
   ASSERT_GT(letterOff.frameCount(), 0);
   EXPECT_EQ(16 % letterOff.frameCount(), 0) << letterOff.frameCount() << " frames";
-  expectFramesInside(letterOff, 16, fieldFont.height(0), "ltroff");
+  // Over the whole glyph, its descender below the ground line included.
+  expectFramesInside(letterOff, 16, fieldFont.height(1), "ltroff");
   // The damage bar fills the keyboard's slot of 220 x 10.
   Image bar;
   ASSERT_TRUE(bar.load("GDATA\\mtxim.im3"));
