@@ -15,6 +15,9 @@ namespace {
 // The one header handed to the device: a copy of the playing Sound's.
 WaveHeader deviceHeader;
 
+bool clipWrite = false;
+void (*clipObserver)(const char*) = nullptr;
+
 }  // namespace
 
 Sound::~Sound() { freeSamples(); }
@@ -75,5 +78,26 @@ bool stopSound() {
   soundState = kSoundStopped;
   return true;
 }
+
+std::string clipName(const Sound& clip) {
+  if (!clip.fileName()) return {};
+  const std::string& path = *clip.fileName();
+  const size_t slash = path.find_last_of("\\/");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+bool playClip(const Sound& clip) {
+  clipWrite = true;
+  const bool played = playSound(clip);
+  clipWrite = false;
+  if (played && clipObserver != nullptr) clipObserver(clipName(clip).c_str());
+  return played;
+}
+
+bool isPlayingClip() { return clipWrite; }
+
+void setClipObserver(void (*observer)(const char* name)) { clipObserver = observer; }
 
 }  // namespace zb

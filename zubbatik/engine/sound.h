@@ -73,4 +73,15 @@ bool playSound(const Sound& sound);
 // Stops the clip that is playing; false, without a device call, when none is.
 bool stopSound();
 
+// The game's clips (a correct letter, a wrong key, a catch...): played
+// like any sound, and, when the device took them, reported by name (the
+// file name without folder or extension) to the clip observer. While the
+// device is given a clip, isPlayingClip is true, so that a listener on the
+// device can tell the clips from the menus' click.
+bool playClip(const Sound& clip);
+bool isPlayingClip();
+void setClipObserver(void (*observer)(const char* name));
+// The name playClip reports for a sound: "GDATA\SNDS\wrong.sn" gives "wrong".
+std::string clipName(const Sound& clip);
+
 }  // namespace zb

@@ -1,6 +1,8 @@
 #include "modes/game.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -9,6 +11,7 @@
 #include "engine/descriptor.h"
 #include "engine/draw.h"
 #include "engine/events.h"
+#include "engine/sound.h"
 #include "modes/game_status.h"
 #include "modes/keyboard.h"
 #include "persist/records.h"
@@ -48,6 +51,12 @@ Image heroPicture;
 Image groundPicture;
 Image enemyPicture;
 Image enemyCatchPicture;
+Sound letterClip;
+Sound wrongKeyClip;
+Sound catchClip;
+Sound trackDoneClip;
+Sound newLetterClip;
+Sound gameOverClip;
 
 namespace {
 
@@ -87,11 +96,51 @@ uint16_t glyphWidth() { return fieldFont.width(0); }
 uint16_t glyphHeight() { return fieldFont.height(0); }
 uint16_t heroTop() { return static_cast<uint16_t>(groundY - heroPicture.height(0)); }
 uint16_t enemyTop() { return static_cast<uint16_t>(groundY - enemyPicture.height(0)); }
+uint16_t symbolX(int i) { return static_cast<uint16_t>(trackX + kSymbolPitch * i); }
+uint16_t symbolTop() { return static_cast<uint16_t>(groundY - glyphHeight()); }
+uint16_t glyphOf(uint8_t symbol) { return static_cast<uint16_t>(symbol - 32); }
 
 // Paints the ground back over a rectangle of the playfield.
 void repaintGround(uint16_t x, uint16_t y, uint16_t width, uint16_t height) {
   drawImagePart(groundPicture, 0, 0, x, y, static_cast<uint16_t>(x + width), static_cast<uint16_t>(y + height),
                 0);
+}
+
+// Paints the ground back over a rectangle and draws again the symbols
+// still to type that it touched: a catch or a sprite wider than its place
+// must never take a letter off the track.
+void repaintPlayfield(uint16_t x, uint16_t y, uint16_t width, uint16_t height) {
+  repaintGround(x, y, width, height);
+  const int right = x + width, bottom = y + height;
+  for (int i = trackPos; i < trackLength; ++i) {
+    const uint16_t glyph = glyphOf(track[i]);
+    const int left = symbolX(i), top = symbolTop();
+    if (left >= right || left + fieldFont.width(glyph) <= x) continue;
+    if (top >= bottom || top + fieldFont.height(glyph) <= y) continue;
+    drawImage(fieldFont, symbolX(i), symbolTop(), glyph);
+  }
+}
+
+bool soundOn() { return settings.soundOn != 0; }
+void playGameClip(const Sound& clip) {
+  if (soundOn()) playClip(clip);
+}
+
+// The keys the child holds down now, as the game's key events tell it:
+// clearing the keyboard between tracks must not unlight a Shift that is
+// still held for the next letter.
+std::array<bool, 256> heldKeys{};
+
+void noteKeyEvent(uint16_t code, uint32_t keyWord) {
+  if (code == KeyDown) heldKeys[keyByteOf(keyWord)] = true;
+  if (code == KeyUp) heldKeys[keyByteOf(keyWord)] = false;
+}
+
+void forgetHeldKeys() { heldKeys.fill(false); }
+
+void showHeldKeys() {
+  for (int scan = 0; scan < 256; ++scan)
+    if (heldKeys[static_cast<size_t>(scan)]) pressKey(keyboardPanel.layout.findKeyByScan(static_cast<uint8_t>(scan)));
 }
 
 // The vanishing symbol and the hero walking onto its place overlap, and
@@ -107,7 +156,7 @@ void tidyBehindHero() {
   const int right = heroX + heroWidth;
   if (right <= left || height == 0) return;
   const auto top = static_cast<uint16_t>(std::max(groundY - height, 0));
-  repaintGround(static_cast<uint16_t>(left), top, static_cast<uint16_t>(right - left),
+  repaintPlayfield(static_cast<uint16_t>(left), top, static_cast<uint16_t>(right - left),
                 static_cast<uint16_t>(groundY - top));
   if (isAnimationRunning(kHeroSlot)) {
     captureSlotBackground(kHeroSlot, heroX, heroTop(), heroWidth, heroPicture.height(0));
@@ -138,6 +187,12 @@ void loadFirstGamePictures() {
   fieldFont.load("GDATA\\fldfnt.im3");
   letterOffPicture.load("GDATA\\ltroff.im3");
   heroPicture.load("GDATA\\fr.im3");
+  letterClip.load("GDATA\\SNDS\\letter.sn");
+  wrongKeyClip.load("GDATA\\SNDS\\wrong.sn");
+  catchClip.load("GDATA\\SNDS\\catch.sn");
+  trackDoneClip.load("GDATA\\SNDS\\track.sn");
+  newLetterClip.load("GDATA\\SNDS\\newltr.sn");
+  gameOverClip.load("GDATA\\SNDS\\over.sn");
 }
 
 void startNewGame() {
@@ -152,6 +207,7 @@ void startNewGame() {
   enemyDelay = kStartDelay;
   newestLetterHits = 0;
   completionPending = false;
+  forgetHeldKeys();
   loadKeyboard(gameKeyboardType, gameLayout, "GDATA\\KBDDFS\\kbdt.im3");
   loadFingerHomes(gameKeyboardType);
   drawKeyboard();
@@ -168,11 +224,13 @@ void completeTrack() {
     newestLetterHits = 0;
   }
   if (enemyDelay >= 10) enemyDelay -= 10;
+  playGameClip(trackDoneClip);
   buildTrack();
 }
 
 void showTrack() {
   releaseAllKeys();
+  showHeldKeys();
   drawTrack();
   drawLevel();
   drawScore();
@@ -180,18 +238,22 @@ void showTrack() {
 }
 
 void startRun() {
+  showHeldKeys();
   markLetterKeys(track[trackPos]);
   startSprites();
 }
 
 void beCaught() {
+  endWrongKeyFlash();
   releaseAllKeys();
-  repaintGround(enemyX, enemyTop(), enemyPicture.width(0), enemyPicture.height(0));
+  forgetHeldKeys();
+  repaintPlayfield(enemyX, enemyTop(), enemyPicture.width(0), enemyPicture.height(0));
   stopAnimation(kHeroSlot, false);
-  repaintGround(heroX, heroTop(), heroPicture.width(0), heroPicture.height(0));
+  repaintPlayfield(heroX, heroTop(), heroPicture.width(0), heroPicture.height(0));
 }
 
 void startCatch() {
+  playGameClip(catchClip);
   startAnimation(enemyCatchPicture, kCatchSlot, enemyX,
                  static_cast<uint16_t>(groundY - enemyCatchPicture.height(0)), kCatchDelay, kOnceLeavingEndFrame);
 }
@@ -204,8 +266,8 @@ bool endCatch() {
     enterPlayState(PlayOver);
     return true;
   }
-  repaintGround(enemyX, static_cast<uint16_t>(groundY - enemyCatchPicture.height(0)), enemyCatchPicture.width(0),
-                enemyCatchPicture.height(0));
+  repaintPlayfield(enemyX, static_cast<uint16_t>(groundY - enemyCatchPicture.height(0)), enemyCatchPicture.width(0),
+                   enemyCatchPicture.height(0));
   enemyX = enemyStartX;
   startSprites();
   return false;
@@ -213,6 +275,9 @@ bool endCatch() {
 
 void gameOver() {
   gameStatus = GameOver;
+  endWrongKeyFlash();
+  forgetHeldKeys();
+  playGameClip(gameOverClip);
   drawImage(shadeMask, 0, 0, 0);
   platform().setCursor(savedCursor);
   EnterState(score > LowestScore() ? NameEntryOpening : RecordsOpening);
@@ -220,7 +285,9 @@ void gameOver() {
 
 void suspend() {
   gameStatus = GameSuspended;
+  endWrongKeyFlash();
   releaseAllKeys();
+  forgetHeldKeys();
   pauseAnimation(kHeroSlot);
   pauseAnimation(kEnemySlot);
   platform().setCursor(savedCursor);
@@ -242,12 +309,16 @@ void typeKey(uint32_t keyWord) {
     if (gameLevel >= 1 && character == sequenceLetter(gameLayout, gameLevel - 1u)) ++newestLetterHits;
     unmarkLetterKeys(track[trackPos]);
     snapHero();
-    const auto x = static_cast<uint16_t>(trackX + kSymbolPitch * trackPos);
-    const auto top = static_cast<uint16_t>(groundY - glyphHeight());
-    repaintGround(x, top, glyphWidth(), glyphHeight());
+    const uint16_t x = symbolX(trackPos);
+    const uint16_t top = symbolTop();
+    // The whole glyph goes, a descender below the ground line included.
+    const uint16_t glyph = glyphOf(track[trackPos]);
+    repaintGround(x, top, std::max(glyphWidth(), fieldFont.width(glyph)),
+                  std::max(glyphHeight(), fieldFont.height(glyph)));
     heroTargetX = static_cast<uint16_t>(heroX + kSymbolPitch);
     startAnimation(letterOffPicture, kLetterOffSlot, x, top, kLetterOffDelay, kOnceOverBackground);
     ++trackPos;
+    playGameClip(letterClip);
     if (trackPos < trackLength) {
       markLetterKeys(track[trackPos]);
       ++score;
@@ -257,7 +328,12 @@ void typeKey(uint32_t keyWord) {
   }
   damage = static_cast<uint16_t>(damage + 1);
   drawDamage();
-  if (damage >= 100) enterPlayState(PlayLost);
+  if (damage >= 100) {
+    enterPlayState(PlayLost);
+    return;
+  }
+  flashWrongKey(keyboardPanel.layout.findKeyByScan(s));
+  playGameClip(wrongKeyClip);
 }
 
 void heroStep() {
@@ -323,6 +399,7 @@ void enterPlayState(uint16_t state) {
       enterPlayState(PlayTrackShow);
       break;
     case PlayLost:
+      endWrongKeyFlash();
       releaseAllKeys();
       // A symbol still vanishing must not report its end to the screens
       // that follow the game.
@@ -384,6 +461,7 @@ void enterPlayState(uint16_t state) {
 }
 
 void handlePlayEvent(uint16_t code, uint32_t argument) {
+  noteKeyEvent(code, argument);
   switch (playState) {
     case PlayRun:
     case PlayRunOn:
@@ -472,10 +550,7 @@ void buildTrack() {
 
 void drawTrack() {
   drawImage(groundPicture, 0, 0, 0);
-  const auto top = static_cast<uint16_t>(groundY - glyphHeight());
-  for (int i = trackPos; i < trackLength; ++i) {
-    drawImage(fieldFont, static_cast<uint16_t>(trackX + kSymbolPitch * i), top, static_cast<uint16_t>(track[i] - 32));
-  }
+  for (int i = trackPos; i < trackLength; ++i) drawImage(fieldFont, symbolX(i), symbolTop(), glyphOf(track[i]));
 }
 
 bool advanceEnemy() {
@@ -522,7 +597,12 @@ void drawDamage() {
   drawImagePart(damageBarPicture, 368, 206, 0, 0, static_cast<uint16_t>(shown), static_cast<uint16_t>(h), 0);
 }
 
-void reloadGameKeyboard() { loadKeyboard(gameKeyboardType, gameLayout, "GDATA\\KBDDFS\\kbdt.im3"); }
+// The finger markers rest where this keyboard type has its home keys, not
+// where the lesson's keyboard had them.
+void reloadGameKeyboard() {
+  loadKeyboard(gameKeyboardType, gameLayout, "GDATA\\KBDDFS\\kbdt.im3");
+  loadFingerHomes(gameKeyboardType);
+}
 
 void redrawGame() {
   drawKeyboard();
@@ -532,7 +612,8 @@ void redrawGame() {
   drawLevel();
   drawScore();
   drawDamage();
-  markLetterKeys(track[trackPos]);
+  // A typed track has no next symbol to mark.
+  if (trackPos < trackLength) markLetterKeys(track[trackPos]);
 }
 
 void setPlayStateObserver(void (*observer)(uint16_t)) { playObserver = observer; }
@@ -550,9 +631,14 @@ void resetGame() {
   trackX = groundY = enemyStartX = enemyX = heroX = heroTargetX = 0;
   savedCursor = kArrowCursor;
   completionPending = false;
+  forgetHeldKeys();
   for (Image* image : {&newLetterPanel, &damageBarPicture, &fieldFont, &letterOffPicture, &heroPicture,
                        &groundPicture, &enemyPicture, &enemyCatchPicture}) {
     *image = Image{};
+  }
+  for (Sound* clip : {&letterClip, &wrongKeyClip, &catchClip, &trackDoneClip, &newLetterClip, &gameOverClip}) {
+    std::destroy_at(clip);
+    std::construct_at(clip);
   }
   newLetterTexts = TextList{};
   resetNewLetter();

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/image.h"
+#include "engine/sound.h"
 #include "engine/textlist.h"
 
 namespace zb {
@@ -71,6 +72,13 @@ extern Image heroPicture;         // "GDATA\fr.im3"
 extern Image groundPicture;       // "GDATA\GRNDS\gmgrd<n>.im3"
 extern Image enemyPicture;        // "GDATA\ENMS\enm<m>.im3"
 extern Image enemyCatchPicture;   // "GDATA\ENMS\enmet<m>.im3"
+// The game's clips, played while the sound switch is on.
+extern Sound letterClip;          // "GDATA\SNDS\letter.sn": a correct symbol
+extern Sound wrongKeyClip;        // "GDATA\SNDS\wrong.sn": a wrong key
+extern Sound catchClip;           // "GDATA\SNDS\catch.sn": the enemy catches the hero
+extern Sound trackDoneClip;       // "GDATA\SNDS\track.sn": a track typed
+extern Sound newLetterClip;       // "GDATA\SNDS\newltr.sn": a letter joins
+extern Sound gameOverClip;        // "GDATA\SNDS\over.sn": the game ends
 
 void enterPlayState(uint16_t state);
 void handlePlayEvent(uint16_t code, uint32_t argument);

@@ -8,6 +8,7 @@
 #include "engine/draw.h"
 #include "engine/files.h"
 #include "engine/framebuffer.h"
+#include "platform/platform.h"
 
 namespace zb {
 
@@ -211,19 +212,80 @@ uint8_t KeyboardLayout::keyHomeFinger(uint16_t index) const {
 
 namespace {
 
-// Draws key i as it stands now. A key without labels (its label table not
-// loaded) is drawn as a bare cap.
+// The flashing wrong key and the one-shot timer that ends its flash.
+uint16_t flashedKey = NoKey;
+TimerId flashTimer = 0;
+
+void tintRose(int left, int top, int right, int bottom);
+
+// Draws key i as it stands now; a flashing key keeps its rose while it
+// goes down and up. A key without labels (its label table not loaded) is
+// drawn as a bare cap.
 void redrawKey(uint16_t i) {
-  KeyboardLayout& layout = keyboardPanel.layout;
+  const KeyboardPanel& panel = keyboardPanel;
   KeyGeometry g;
   KeyLabels l;
-  if (!layout.keyAt(i, g, l)) return;
-  drawKey(g, l, layout.keyState(i));
+  if (!panel.layout.keyAt(i, g, l)) return;
+  const uint8_t state = panel.layout.keyState(i);
+  drawKey(g, l, state);
+  if (i != flashedKey || g.capShape >= panel.keyCapPictures.size()) return;
+  const Image& cap = panel.keyCapPictures[g.capShape];
+  const auto frame = static_cast<uint16_t>((state & KeyPressed) != 0 ? 1 : 0);
+  const int top = keyboardTop + g.y;
+  tintRose(g.x, top, g.x + cap.width(frame), top + cap.height(frame) + frame);
+}
+
+// The rose of the flash: every light shade (8 and up) of the cap's
+// rectangle takes the same shade of the pink ramp, so the cap, its marks
+// and its face turn rose while outlines and labels stay as they are.
+constexpr int kPinkRamp = 13;
+
+void tintRose(int left, int top, int right, int bottom) {
+  const FrameBuffer& fb = frameBuffer;
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min<int>(right, fb.width);
+  bottom = std::min<int>(bottom, fb.height);
+  if (fb.pixels == nullptr || left >= right || top >= bottom) return;
+  for (int y = top; y < bottom; ++y) {
+    uint8_t* row = fb.at(left, y);
+    for (int x = 0; x < right - left; ++x) {
+      const int v = row[x];
+      if (v < 16 || v >= 16 + 16 * 14) continue;
+      const int shade = (v - 16) % 16;
+      if (shade >= 8) row[x] = static_cast<uint8_t>(16 + 16 * kPinkRamp + shade);
+    }
+  }
+  invalidateArea(left, top, right, bottom);
 }
 
 }  // namespace
 
+bool flashWrongKey(uint16_t index) {
+  endWrongKeyFlash();
+  if (index == NoKey || index >= keyboardPanel.layout.keyCount()) return false;
+  flashedKey = index;
+  redrawKey(index);
+  flashTimer = platform().createTimer(kWrongKeyFlashMs, [](uint32_t) { endWrongKeyFlash(); }, 0);
+  return true;
+}
+
+void endWrongKeyFlash() {
+  const uint16_t key = flashedKey;
+  forgetWrongKeyFlash();
+  if (key != NoKey) redrawKey(key);
+}
+
+void forgetWrongKeyFlash() {
+  if (flashTimer != 0) platform().killTimer(flashTimer);
+  flashTimer = 0;
+  flashedKey = NoKey;
+}
+
+uint16_t flashingKey() { return flashedKey; }
+
 bool loadKeyboard(uint8_t keyboardType, uint8_t layout, std::string_view keyboardPicturePath) {
+  forgetWrongKeyFlash();
   KeyboardPanel& panel = keyboardPanel;
   for (uint16_t shape = 0; shape < panel.keyCapPictures.size(); ++shape)
     panel.keyCapPictures[shape].loadNumbered("GDATA\\KBDDFS\\k.im3", shape);
@@ -241,6 +303,7 @@ bool loadKeyboard(uint8_t keyboardType, uint8_t layout, std::string_view keyboar
 }
 
 void drawKeyboard() {
+  forgetWrongKeyFlash();
   KeyboardPanel& panel = keyboardPanel;
   drawImage(panel.keyboardPicture, 0, keyboardTop, 0);
   drawImage(panel.flagPicture, 31, 193, 0);

@@ -104,6 +104,18 @@ void drawKey(const KeyGeometry& geometry, const KeyLabels& labels, uint8_t state
 bool pressKey(uint16_t index);
 bool releaseKey(uint16_t index);
 void releaseAllKeys();
+// A wrong key's cap turns rose for a moment (kWrongKeyFlashMs), then shows
+// its own state again. One cap at a time: a new flash ends the one before.
+inline constexpr uint32_t kWrongKeyFlashMs = 200;
+bool flashWrongKey(uint16_t index);
+// Ends a flash now and redraws the cap as it stands (before the keyboard
+// is left for another screen).
+void endWrongKeyFlash();
+// Forgets a flash without drawing anything (the keyboard is about to be
+// drawn afresh or replaced).
+void forgetWrongKeyFlash();
+// Whether a cap is flashing (tests).
+uint16_t flashingKey();
 bool showTargetKey(uint16_t index);
 bool hideTargetKey(uint16_t index);
 uint16_t findHomeKey(uint8_t finger);

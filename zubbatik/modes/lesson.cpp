@@ -315,6 +315,9 @@ void enterLeave() {
     reloadGameKeyboard();
     redrawGame();
   } else {
+    // The rolled-up board leaves with the lesson: the menu opens over the
+    // lesson's own background, shaded.
+    drawImagePart(lessonBackground, 0, 0, 0, 0, static_cast<uint16_t>(frameBuffer.width), keyboardTop, 0);
     drawImage(shadeMask, 0, 0, 0);
   }
   EnterState(MainMenuOpening);

@@ -187,6 +187,7 @@ void enterNewLetterState(uint16_t state) {
       startAnimation(newLetterPanel, kLetterPanelSlot, kLetterPanelX, kLetterPanelY, kLetterPanelDelay, AnimOnce);
       break;
     case PlayLetterShow:
+      if (settings.soundOn != 0) playClip(newLetterClip);
       enterPlayState(showPanelContents());
       break;
     case PlayLetterClose:

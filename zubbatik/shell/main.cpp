@@ -14,6 +14,7 @@
 #include "engine/events.h"
 #include "engine/files.h"
 #include "engine/framebuffer.h"
+#include "engine/sound.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/sdl_platform.h"
 #include "modes/game.h"
@@ -147,10 +148,16 @@ int runHeadless(const Options& options) {
   platform.loop().setWindowEvents(&window);
   platform.setEchoLog(options.debug);
   platform.setRecording(false);  // nothing reads the records; a long run must not grow
+  // The menus' click is reported as `sound`, the game's clips by name.
   platform.onWaveWrite = [](uint32_t) {
+    if (zb::isPlayingClip()) return;
     std::printf("sound\n");
     std::fflush(stdout);
   };
+  zb::setClipObserver([](const char* name) {
+    std::printf("clip %s\n", name);
+    std::fflush(stdout);
+  });
   wireProgram(platform);
   zb::setStateObserver(printState);
   zb::setPlayStateObserver(printPlayState);

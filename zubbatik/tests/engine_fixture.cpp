@@ -55,6 +55,7 @@ DecodedSprite decodeSprite(const ImageFrame& f) {
 }
 
 void resetKeyboardPanel() {
+  forgetWrongKeyFlash();
   std::destroy_at(&keyboardPanel);
   std::construct_at(&keyboardPanel);
 }

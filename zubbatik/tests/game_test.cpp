@@ -9,6 +9,7 @@
 #include "engine/animation.h"
 #include "engine/draw.h"
 #include "engine/events.h"
+#include "engine/sound.h"
 #include "engine/writers.h"
 #include "modes/game.h"
 #include "modes/game_status.h"
@@ -406,6 +407,146 @@ TEST_F(GameTest, TheEnemyArrivingDuringTheLastVanishingCompletesTheTrack) {
   EXPECT_EQ(tracks.size(), 2u);
   EXPECT_EQ(std::count(playStates.begin(), playStates.end(), PlayCaught), 0);
   EXPECT_EQ(damage, damageBefore);
+}
+
+// After a catch the symbols still to type stand where they stood, pixel
+// for pixel, whichever ground and chaser: the catch picture is wider than
+// the chaser and reaches into the track, and the ground it repaints must
+// not take a letter with it.
+TEST_F(GameTest, ACatchLeavesTheTrackWholeOnEveryGroundWithEveryChaser) {
+  for (uint16_t ground = 0; ground < 4; ++ground) {
+    for (uint16_t chaser = 0; chaser < 3; ++chaser) {
+      SCOPED_TRACE("ground " + std::to_string(ground) + ", chaser " + std::to_string(chaser));
+      resetGame();
+      startWith(kAmerican, 4);
+      settings.nextBackground = ground;
+      settings.nextEnemySet = chaser;
+      enterGame();
+      ASSERT_NO_FATAL_FAILURE(finishPresentations());
+      typeNext();
+      wait(1000);
+      enemyX = static_cast<uint16_t>(heroX - enemyPicture.width(0) - 1);
+      ASSERT_NO_FATAL_FAILURE(waitFor(PlayRunOn, 10000));
+      const int top = groundY - fieldFont.height(0);
+      const int height = fieldFont.height(1);
+      const int left = trackX + 16 * trackPos;
+      const int width = std::min(630 - left, 16 * (trackLength - trackPos));
+      const Bytes shown = area(left, top, width, height);
+      drawImagePart(groundPicture, 0, 0, static_cast<uint16_t>(left), static_cast<uint16_t>(top),
+                    static_cast<uint16_t>(left + width), static_cast<uint16_t>(top + height), 0);
+      for (int i = trackPos; i < trackLength; ++i)
+        drawImage(fieldFont, static_cast<uint16_t>(trackX + 16 * i), static_cast<uint16_t>(top),
+                  static_cast<uint16_t>(track[i] - 32));
+      EXPECT_EQ(shown, area(left, top, width, height));
+      TearDown();
+      SetUp();
+    }
+  }
+}
+
+// A track typed to its end and left at once (Esc within the last
+// vanishing), then the lesson opened and left: the game's keyboard comes
+// back with its home marks and no key to press, and its finger markers
+// rest where the game's keyboard type has them.
+TEST_F(GameTest, TheLessonGivesBackTheGamesKeyboardAsItWas) {
+  startWith(kRussian, 4, 0);
+  enterGame();
+  ASSERT_NO_FATAL_FAILURE(finishPresentations());
+  while (trackPos + 1 < trackLength) typeNext();
+  wait(1000);
+  typeNext();
+  key(kEsc);
+  wait(1000);
+  ASSERT_EQ(currentState(), MainMenu);
+  const auto gameHomes = keyboardPanel.fingerHomes;
+  settings.keyboardType = 2;
+  enterLesson();
+  ASSERT_NE(keyboardPanel.fingerHomes, gameHomes) << "the lesson's keyboard type has other home keys";
+  key(kEsc);  // the notice
+  wait(3000);
+  key(kEsc);  // the lesson
+  wait(3000);
+  ASSERT_EQ(currentState(), MainMenu);
+  EXPECT_EQ(keyboardPanel.fingerHomes, gameHomes);
+  const KeyboardLayout& layout = keyboardPanel.layout;
+  for (uint16_t i = 0; i < layout.keyCount(); ++i) {
+    SCOPED_TRACE("key " + std::to_string(i));
+    EXPECT_EQ(layout.keyState(i) & KeyTarget, 0);
+    EXPECT_EQ((layout.keyState(i) & KeyHomeMark) != 0, layout.keyHomeFinger(i) != 255);
+  }
+}
+
+// A Shift pressed for the next track while the last symbol still vanishes
+// is lit on the new track's keyboard as long as it is held.
+TEST_F(GameTest, AShiftHeldAcrossTheEndOfATrackStaysLit) {
+  startGame(kAmerican, 4);
+  while (trackPos + 1 < trackLength) typeNext();
+  wait(1000);
+  typeNext();
+  window.keyDown(kShift);
+  wait(1000);
+  ASSERT_EQ(tracks.size(), 2u);
+  const uint16_t shift = keyboardPanel.layout.findKeyByScan(kShift);
+  EXPECT_NE(keyboardPanel.layout.keyState(shift) & KeyPressed, 0);
+  window.keyUp(kShift);
+  EXPECT_EQ(keyboardPanel.layout.keyState(shift) & KeyPressed, 0);
+}
+
+// A wrong key turns its cap rose for a moment, then the cap is drawn as it
+// stands; the flash never outlives the game's picture.
+TEST_F(GameTest, AWrongKeyFlashesItsCapBriefly) {
+  startGame(kAmerican, 4);
+  const uint8_t wrong = wrongKeyFor(track[trackPos]);
+  const uint16_t index = keyboardPanel.layout.findKeyByScan(wrong);
+  const int x = keyboardPanel.layout.keyX(index), y = keyboardTop + keyboardPanel.layout.keyY(index);
+  const Bytes before = area(x, y, 30, 30);
+  key(wrong);
+  EXPECT_EQ(flashingKey(), index);
+  EXPECT_NE(area(x, y, 30, 30), before);
+  wait(kWrongKeyFlashMs / 2);
+  EXPECT_NE(area(x, y, 30, 30), before) << "still rose after the key went up";
+  wait(kWrongKeyFlashMs);
+  EXPECT_EQ(flashingKey(), NoKey);
+  EXPECT_EQ(area(x, y, 30, 30), before);
+  key(wrong);
+  key(kEsc);
+  EXPECT_EQ(flashingKey(), NoKey) << "the menu opens over the cap as it stands";
+}
+
+// The clips: each heard where it belongs while the sound switch is on, and
+// none while it is off.
+TEST_F(GameTest, ClipsFollowThePlayAndTheSoundSwitch) {
+  static std::vector<std::string> heard;
+  heard.clear();
+  setClipObserver([](const char* name) { heard.emplace_back(name); });
+  startWith(kAmerican, 2);
+  settings.soundOn = 1;
+  enterGame();
+  ASSERT_NO_FATAL_FAILURE(finishPresentations());
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "newltr"), 2);
+  typeNext();
+  EXPECT_EQ(heard.back(), "letter");
+  key(wrongKeyFor(track[trackPos]));
+  EXPECT_EQ(heard.back(), "wrong");
+  typeRestOfTrack();
+  EXPECT_NE(std::find(heard.begin(), heard.end(), "track"), heard.end());
+  enemyX = static_cast<uint16_t>(heroX - enemyPicture.width(0) - 1);
+  ASSERT_NO_FATAL_FAILURE(waitFor(PlayEnemyCatch, 10000));
+  EXPECT_EQ(heard.back(), "catch");
+  damage = 99;
+  key(wrongKeyFor(track[trackPos]));
+  key(wrongKeyFor(track[trackPos]));
+  wait(3000);
+  EXPECT_EQ(heard.back(), "over");
+  const size_t count = heard.size();
+  settings.soundOn = 0;
+  startWith(kAmerican, 4);
+  settings.soundOn = 0;
+  enterGame();
+  typeNext();
+  key(wrongKeyFor(track[trackPos]));
+  EXPECT_EQ(heard.size(), count);
+  setClipObserver(nullptr);
 }
 
 class GameDescriptorTest : public GameTest, public ::testing::WithParamInterface<std::pair<int, int>> {};

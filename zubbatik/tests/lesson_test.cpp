@@ -132,6 +132,21 @@ TEST_F(LessonTest, ClicksDismissTheNoticeAndARightClickClosesTheBoard) {
   EXPECT_EQ(currentState(), MainMenu);
 }
 
+// Left without a game waiting, the lesson takes its rolled-up board with
+// it: above the menu the lesson's own background shows, shaded.
+TEST_F(LessonTest, LeavingTakesTheRolledUpBoardAlong) {
+  openBoard();
+  key(kEsc);
+  runUntil(LessonLeave, 3000);
+  wait(1000);
+  ASSERT_EQ(currentState(), MainMenu);
+  constexpr int kAboveTheMenu = 60;
+  const Bytes shown = area(0, 0, 630, kAboveTheMenu);
+  drawImagePart(lessonBackground, 0, 0, 0, 0, 630, kAboveTheMenu, 0);
+  drawImage(shadeMask, 0, 0, 0);
+  EXPECT_EQ(shown, area(0, 0, 630, kAboveTheMenu));
+}
+
 TEST_F(LessonTest, InputDuringTheOpeningAnimationsIsIgnored) {
   startWith(kAmerican, 5);
   EnterState(LessonOpening);
