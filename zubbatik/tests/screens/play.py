@@ -13,6 +13,13 @@ Scenarios:
                until the game ends; a name is entered and the records shown
   level-up     a game on the French layout at a high level, played until the
                level rises and the letter that joins is presented
+  pace-12      a beginner on the US layout at level 2 who types only correct
+               keys, one every 5 seconds: the first track must be finished
+               with at most one catch
+  pace-20      the same child at one key every 3 seconds: at least four
+               tracks before the game ends
+  pace-fast    a quick typist (three keys a second): the enemy speeds up
+               track by track until it ends the game
 
 Pictures go to WORK/shots; the run fails (exit 1) when the trace or the
 records file is not what the scenario expects.
@@ -232,11 +239,12 @@ def level_up(run, keys, shots, state):
         symbols = run.tracks[-1]
         type_symbols(run, keys, symbols)
         tracks_typed += 1
-        run.wait_for(lambda: len(run.tracks) == tracks_typed + 1, 3000)
-        run.wait(100)
+        # Short tracks: the level may take many, and the enemy grows fast;
+        # the next track is typed the moment it stands.
+        run.wait_for(lambda: len(run.tracks) == tracks_typed + 1, 3000, 10)
         if run.trace.count("play 150"):
             break
-        if tracks_typed > 20:
+        if tracks_typed > 80:
             raise RuntimeError("the level never rose")
     run.wait_for(lambda: run.play in range(170, 181), 3000, 50)
     run.wait(700)
@@ -250,13 +258,85 @@ def level_up(run, keys, shots, state):
     print("level up: after %d tracks the letter %02X joined" % (tracks_typed, keys.sequence[27]))
 
 
+def choose_us_layout(run):
+    """From a first run's language menu to the main menu with the US layout."""
+    run.send("wait 1000", "key 1C", "wait 1000")                   # English
+    run.send("key D0", "key D0", "key D0", "key 1C", "wait 1500")  # "Layout"
+    run.send("key D0", "key 1C", "wait 1500")                      # US
+    run.send("key C8", "key C8", "key C8", "key 1C", "wait 1000")  # "Play"
+    run.sync()
+
+
+def play_at_pace(run, keys, keys_per_minute, stop, limit_ms):
+    """Types one correct key every 60000 / keys_per_minute ms of the game's
+    clock: the next symbol of the track, or the letter being presented.
+    Returns per finished track the catches it took, and whether the game
+    ended. stop(finished) ends the run early."""
+    interval = 60000 // keys_per_minute
+    finished = []
+    catches = 0
+    typed = 0           # symbols of the current track typed
+    track_count = len(run.tracks)
+    introduced = 0
+    elapsed = 0
+    seen = len(run.trace)
+    while elapsed < limit_ms and not stop(finished):
+        run.wait(interval)
+        elapsed += interval
+        for line in run.trace[seen:]:
+            if line == "play 130":
+                catches += 1
+            elif line == "play 110":
+                finished.append(catches)
+                catches = 0
+            elif line == "play 160":
+                introduced += 1
+        seen = len(run.trace)
+        if run.state != 50:
+            return finished, True
+        if len(run.tracks) != track_count:
+            track_count = len(run.tracks)
+            typed = 0
+        if run.play in (120, 121) and typed < len(run.tracks[-1]):
+            run.send(*keys.commands(run.tracks[-1][typed]))
+            typed += 1
+        elif run.play == 155 or 170 <= run.play <= 180:
+            run.send(*keys.commands(keys.sequence[introduced]))
+    return finished, False
+
+
+def pace(run, keys, shots, keys_per_minute):
+    choose_us_layout(run)
+    if keys_per_minute == 12:
+        finished, over = play_at_pace(run, keys, 12, lambda f: len(f) >= 1, 10 * 60000)
+        run.send("shot %s/pace-12.png" % shots)
+        print("pace 12 keys a minute: first track of %d symbols %s with %s catch(es)"
+              % (len(run.tracks[0]), "finished" if finished else "NOT finished",
+                 finished[0] if finished else "-"))
+        if not finished or finished[0] > 1:
+            raise RuntimeError("a beginner at 12 keys a minute must finish the first track with at most one catch")
+    elif keys_per_minute == 20:
+        finished, over = play_at_pace(run, keys, 20, lambda f: False, 30 * 60000)
+        print("pace 20 keys a minute: %d tracks finished (catches per track %s), game %s"
+              % (len(finished), finished, "over" if over else "still running after 30 minutes"))
+        if len(finished) < 4:
+            raise RuntimeError("a child at 20 keys a minute must finish at least four tracks")
+    else:
+        finished, over = play_at_pace(run, keys, keys_per_minute, lambda f: False, 30 * 60000)
+        print("pace %d keys a minute: %d tracks finished, game %s"
+              % (keys_per_minute, len(finished), "over" if over else "still running after 30 minutes"))
+        if not over:
+            raise RuntimeError("a quick typist must still meet a game that ends")
+    run.close()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--zubbatik", required=True)
     parser.add_argument("--data", required=True)
     parser.add_argument("--sources", required=True)
     parser.add_argument("--work", required=True)
-    parser.add_argument("scenario", choices=["whole-game", "level-up"])
+    parser.add_argument("scenario", choices=["whole-game", "level-up", "pace-12", "pace-20", "pace-fast"])
     args = parser.parse_args()
     shots = os.path.join(args.work, "shots")
     state = os.path.join(args.work, "state")
@@ -265,11 +345,18 @@ def main():
     for name in ("Zubbatik.cfg", "Zubbatik.rdt"):
         if os.path.exists(os.path.join(state, name)):
             os.remove(os.path.join(state, name))
-    layout = 0 if args.scenario == "whole-game" else 3
+    layout = {"whole-game": 0, "level-up": 3}.get(args.scenario, 1)
     keys = Keys(args.sources, layout)
     run = Run(args.zubbatik, args.data, state)
+    scenarios = {
+        "whole-game": lambda: whole_game(run, keys, shots, state),
+        "level-up": lambda: level_up(run, keys, shots, state),
+        "pace-12": lambda: pace(run, keys, shots, 12),
+        "pace-20": lambda: pace(run, keys, shots, 20),
+        "pace-fast": lambda: pace(run, keys, shots, 180),
+    }
     try:
-        (whole_game if args.scenario == "whole-game" else level_up)(run, keys, shots, state)
+        scenarios[args.scenario]()
     except Exception as e:  # noqa: BLE001 - report and fail
         run.proc.kill()
         print("FAILED: %s" % e, file=sys.stderr)
