@@ -14,11 +14,16 @@ takes a screenshot of the window at every step that matters:
             demonstrations on its own, a letter picked with the mouse, the
             lesson closed; then a game suspended, the lesson opened and
             left, and the game resumed
+  child     a five-year-old's game: US layout, level 2, sound on, one key
+            every 4 seconds (the first track must be finished), one wrong
+            key (its cap turns rose), then hands off until a catch; prints
+            the clips the game played (SDL's disk driver takes the sound,
+            the latest clip in OUT/sound.raw)
   fullscreen  F11 to the whole screen (the picture twice as large, centred
             on black), a click on the picture and one on the border, F11
             back to the window
 
-  scripts/window_trial.py [--zubbatik EXE] [--out DIR] game|level-up|lesson|fullscreen
+  scripts/window_trial.py [--zubbatik EXE] [--out DIR] game|level-up|lesson|child|fullscreen
 """
 
 import argparse
@@ -50,12 +55,15 @@ for first, row in ((0x10, "qwertyuiop"), (0x1E, "asdfghjkl"), (0x2C, "zxcvbnm"))
 
 
 class Window:
-    def __init__(self, exe, out, display=":74"):
+    def __init__(self, exe, out, display=":74", sound_file=None):
         self.out = out
         self.xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                                      stderr=subprocess.DEVNULL)
         time.sleep(1)
         self.env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        if sound_file:
+            # SDL's disk driver writes what the device plays to a file.
+            self.env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=sound_file)
         self.wm = subprocess.Popen(["openbox"], env=self.env, stderr=subprocess.DEVNULL) \
             if shutil.which("openbox") else None
         time.sleep(1)
@@ -100,7 +108,8 @@ class Window:
         self.shots += 1
         path = os.path.join(self.out, "%02d-%s.png" % (self.shots, name))
         xwd = subprocess.run(["xwd", "-silent", "-root"], env=self.env, capture_output=True).stdout
-        subprocess.run(["convert", "xwd:-", path], input=xwd, check=False)
+        convert = "/usr/bin/convert" if os.path.exists("/usr/bin/convert") else "convert"  # ImageMagick's
+        subprocess.run([convert, "xwd:-", path], input=xwd, check=False)
         print("shot", path)
 
     def close(self):
@@ -251,6 +260,56 @@ def lesson(w, keys):
     w.shot("game-resumed")
 
 
+def child(w, keys):
+    """A child's game at one key every 4 seconds, with the sound on."""
+    pace = 4.0
+    w.key("Down", "Return", pause=1.5)                  # English
+    w.key("Down", "Down", "Down", "Return", pause=1.2)  # "Layout"
+    w.key("Down", "Return", pause=1.5)                  # US
+    w.key("Down", "Down", "Return", pause=1.5)          # "Sound"
+    w.shot("menu-us-sound-on")
+    w.key("Up", "Up", "Up", "Up", "Up", "Return", pause=1.5)  # "Play"
+    for index in (0, 1):
+        time.sleep(pace)
+        w.shot("new-letter-%d" % index)
+        w.type_code(keys, keys.sequence[index])
+        time.sleep(1.2)
+    track = w.tracks()[-1]
+    w.shot("first-track")
+    wrong = next(c for c in keys.sequence[2:] if c in keys.keys)
+    presses = 0
+    while len(w.tracks()) == 1 and presses < 60:
+        time.sleep(pace)
+        # Like a child, type the symbol the game waits for: as many are
+        # typed as the game said "letter"; keys during a catch do nothing.
+        typed = sum(1 for line in w.log if line.startswith("clip letter"))
+        plays = [line for line in w.log if line.startswith("play ")]
+        if plays and plays[-1].split()[1] not in ("120", "121"):
+            continue
+        presses += 1
+        if presses == 4:
+            w.type_code(keys, wrong)
+            w.shot("wrong-key-rose")
+            continue
+        if typed < len(track):
+            w.type_code(keys, track[typed])
+        if presses == 6:
+            w.shot("typing")
+    caught = sum(1 for line in w.log if line.startswith("play 130"))
+    time.sleep(1.5)
+    w.shot("first-track-finished")
+    if len(w.tracks()) < 2:
+        raise RuntimeError("the first track was not finished at one key every %g s" % pace)
+    print("child: first track of %d symbols finished, %d catch(es)" % (len(track), caught))
+    time.sleep(30)
+    w.shot("hands-off")
+    heard = {}
+    for line in w.log:
+        if line.startswith("clip "):
+            heard[line.split()[1]] = heard.get(line.split()[1], 0) + 1
+    print("child: clips heard %s" % ", ".join("%s %d" % kv for kv in sorted(heard.items())))
+
+
 def fullscreen(w, keys):
     del keys
     time.sleep(1.0)
@@ -273,14 +332,16 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--zubbatik", default=os.path.join(HERE, "..", "build", "zubbatik", "zubbatik"))
     parser.add_argument("--out", default="window-trial")
-    parser.add_argument("scenario", choices=["game", "level-up", "lesson", "fullscreen"])
+    parser.add_argument("scenario", choices=["game", "level-up", "lesson", "child", "fullscreen"])
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     sources = os.path.join(HERE, "..", "zubbatik", "data")
-    scenarios = {"game": (game, 0), "level-up": (level_up, 3), "lesson": (lesson, 5), "fullscreen": (fullscreen, 0)}
+    scenarios = {"game": (game, 0), "level-up": (level_up, 3), "lesson": (lesson, 5), "child": (child, 1),
+                 "fullscreen": (fullscreen, 0)}
     play, layout = scenarios[args.scenario]
     keys = Keys(sources, layout)
-    w = Window(args.zubbatik, args.out)
+    sound = os.path.abspath(os.path.join(args.out, "sound.raw")) if args.scenario == "child" else None
+    w = Window(args.zubbatik, args.out, sound_file=sound)
     try:
         play(w, keys)
     finally:

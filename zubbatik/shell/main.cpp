@@ -125,6 +125,15 @@ void logTrack(const uint8_t* symbols, uint8_t length) {
   zb::platform().debugLog(trackLine(symbols, length).c_str());
 }
 
+// In the window the game's sub-states and clips go to the debug log too,
+// so a trial in a real window can follow the play.
+void logPlayState(uint16_t state) {
+  char line[16];
+  std::snprintf(line, sizeof line, "play %u\n", state);
+  zb::platform().debugLog(line);
+}
+void logClip(const char* name) { zb::platform().debugLog(("clip " + std::string(name) + "\n").c_str()); }
+
 // Scripted runs seed the game's generator from the virtual clock, so the
 // same script always plays the same game.
 const zb::HeadlessPlatform* scriptedPlatform = nullptr;
@@ -207,7 +216,11 @@ int runWindow(const Options& options, std::chrono::steady_clock::time_point star
                          fb.colourTable.data()};
   });
   wireProgram(platform);
-  if (options.debug) zb::setTrackObserver(logTrack);
+  if (options.debug) {
+    zb::setTrackObserver(logTrack);
+    zb::setPlayStateObserver(logPlayState);
+    zb::setClipObserver(logClip);
+  }
   if (!window.create()) {
     reportMissingPalette(options);
     return 1;
