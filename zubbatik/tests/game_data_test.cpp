@@ -202,6 +202,24 @@ void expectFramesInside(const Image& image, int w, int h, const char* what) {
   }
 }
 
+// The game stands glyphs on the ground line by frame 0's height: letters
+// without a descender end on the row just above the line (their outline),
+// and descenders reach below it.
+TEST_F(GameDataTest, TrackLettersStandOnTheGroundLine) {
+  auto lowestInkRow = [this](char c) {
+    const ImageFrame& f = *fieldFont.frame(static_cast<uint16_t>(c - 32));
+    const Bytes pixels = decodeSprite(f).pixels;
+    int lowest = -1;
+    for (int y = 0; y < f.height; ++y)
+      for (int x = 0; x < f.width; ++x)
+        if (pixels[size_t(y) * f.width + x] != 255) lowest = f.offsetY + y;
+    return lowest;
+  };
+  const int line = fieldFont.height(0);  // the ground line, in glyph rows
+  for (char c : std::string("aemnosxz")) EXPECT_EQ(lowestInkRow(c), line - 1) << c;
+  for (char c : std::string("gjpqy")) EXPECT_GT(lowestInkRow(c), line) << c;
+}
+
 TEST_F(GameDataTest, SmallPicturesFitTheirPlaces) {
   // The vanishing letter: inside a letter's cell, and a frame count
   // that 16 divides (the hero walks 16 / count pixels a frame).
