@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,16 @@
 
 namespace pirvo3 {
 namespace {
+
+// The desktop of the typing field: the menu's layout switch reaches the
+// key layer as it does in the program; links are printed.
+struct LayerDesktop : Desktop {
+  LayerDesktop(KeyboardLayer& k, ScriptOutput& p) : keys(k), printer(p) {}
+  bool openUrl(const std::string& url) override { return printer.openUrl(url); }
+  void activateKeyboardLayout(std::uint32_t layout) override { keys.activate(layout); }
+  KeyboardLayer& keys;
+  ScriptOutput& printer;
+};
 
 class Pirvo3Window : public ::testing::Test {
  protected:
@@ -61,8 +72,9 @@ class Pirvo3Window : public ::testing::Test {
   std::ostringstream out;
   ScriptOutput printer{out};
   KeyboardLayer keys;
+  LayerDesktop desktop{keys, printer};
   WindowHost windows{&keys, {}, false};
-  App app{clock, printer, printer, windows, AppConfig{".", dir}};
+  App app{clock, printer, desktop, windows, AppConfig{".", dir}};
 };
 
 TEST_F(Pirvo3Window, FormsAndControlsArePlacedFromTwips) {
@@ -102,19 +114,49 @@ TEST_F(Pirvo3Window, KeysGoThroughTheFilterAndPastesArriveWhole) {
   EXPECT_TRUE(widget<QLabel>(app.frm1(), "Label21")->isVisibleTo(&view(app.frm1())));
 }
 
-TEST_F(Pirvo3Window, PhysicalKeysTypeTheLessonLayoutWhenTheDesktopCannotSwitch) {
-  app.click(*app.frmtre(), app.frmtre()->control("Label1", 1));
-  keys.setMapping(KeyLayout::Russian);
+TEST_F(Pirvo3Window, TheTypingFieldTypesByKeyPositionWhateverTheDesktopLayout) {
+  testing::writeLesson(dir / "1e.txt", testing::testLesson());
+  // Lesson 0 starts with "ллол", lesson 4 with "jkkj". The desktop's own
+  // text for the key does not matter where the key has a position; it is
+  // taken as typed only for a key without one.
+  const struct {
+    const char* what;
+    int lesson;
+    QString desktopText;
+    quint32 scanCode;
+    Qt::KeyboardModifiers modifiers;
+    bool accepted;
+  } rows[] = {
+      {"Russian lesson, English desktop", 0, "k", 45, Qt::NoModifier, true},
+      {"Russian lesson, Russian desktop", 0, "л", 45, Qt::NoModifier, true},
+      {"Russian lesson, Dvorak desktop", 0, "t", 45, Qt::NoModifier, true},
+      {"Russian lesson, shifted key", 0, "K", 45, Qt::ShiftModifier, true},
+      {"Russian lesson, wrong key", 0, "j", 44, Qt::NoModifier, false},
+      {"Latin lesson, Russian desktop", 4, "о", 44, Qt::NoModifier, true},
+      {"Latin lesson, English desktop", 4, "j", 44, Qt::NoModifier, true},
+      {"Latin lesson, the key of Й", 4, "й", 24, Qt::NoModifier, false},
+      {"no scan code: the text as typed", 0, "л", 0, Qt::NoModifier, true},
+      {"a key without a position: the text as typed", 4, "j", 200, Qt::NoModifier, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    app.click(*app.frmtre(), app.frmtre()->control("Label1", row.lesson));
+    auto* field = widget<QLineEdit>(app.frm1(), "Text1");
+    key(field, 0, row.desktopText, row.scanCode, row.modifiers);
+    EXPECT_EQ(app.frm1()->keystrokeCount(), 1);
+    EXPECT_EQ(app.frm1()->errorCount(), row.accepted ? 0 : 1);
+    app.closeBox(*app.frm1());
+  }
+}
+
+TEST_F(Pirvo3Window, InputMethodTextArrivesAsTyped) {
+  app.click(*app.frmtre(), app.frmtre()->control("Label1", 0));
   auto* field = widget<QLineEdit>(app.frm1(), "Text1");
-  // The keys where K and J sit type Л and О on the Russian layout.
-  key(field, Qt::Key_K, "k", 45);
-  key(field, Qt::Key_K, "K", 45, Qt::ShiftModifier);
-  key(field, Qt::Key_J, "j", 44);
-  EXPECT_EQ(app.frm1()->typedPart(), "лло");
+  QInputMethodEvent commit;
+  commit.setCommitString("лл");
+  QApplication::sendEvent(field, &commit);
+  EXPECT_EQ(app.frm1()->typedPart(), "лл");
   EXPECT_EQ(app.frm1()->errorCount(), 0);
-  keys.setMapping(std::nullopt);
-  key(field, Qt::Key_K, "k", 45);
-  EXPECT_EQ(app.frm1()->errorCount(), 1);
 }
 
 TEST_F(Pirvo3Window, KeyPositionTables) {

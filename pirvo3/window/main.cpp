@@ -124,8 +124,8 @@ int runScript(pirvo3::AppConfig config, const std::string& file, const fs::path&
 }
 
 // SIGINT, SIGTERM and SIGHUP leave the event loop, so that the program
-// ends through its usual path and puts back what it changed on the
-// desktop. The handler only writes the signal's number to a pipe, which
+// ends through its usual path.
+// The handler only writes the signal's number to a pipe, which
 // the event loop reads.
 int signalPipe[2] = {-1, -1};
 // The exit status a signal asked for, or -1.
@@ -163,7 +163,6 @@ void quitOnSignals(QObject* owner) {
 
 int runWindows(QApplication& qapp, pirvo3::AppConfig config) {
   pirvo3::KeyboardLayer keys;
-  keys.rememberDesktop();
   quitOnSignals(&qapp);
   pirvo3::QtTimerService timers;
   pirvo3::SqliteHistoryStore history(pirvo3::SqliteHistoryStore::defaultPath());
@@ -177,7 +176,6 @@ int runWindows(QApplication& qapp, pirvo3::AppConfig config) {
   app.start();
   int status = app.ended() || signalStatus >= 0 ? 0 : qapp.exec();
   if (signalStatus >= 0) status = signalStatus;
-  keys.restoreDesktop();
   return status;
 }
 
