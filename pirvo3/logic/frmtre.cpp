@@ -5,6 +5,7 @@
 #include "app.h"
 #include "colors.h"
 #include "frm1.h"
+#include "lesson_file.h"
 #include "lessons.h"
 
 namespace pirvo3 {
@@ -111,14 +112,22 @@ void Frmtre::load() {
   control("Label4", 0).caption = "R\nU\nS";
   control("Label4", 1).caption = "L\nA\nT";
   // The menu works without its picture, but the user should know that a
-  // file of the program is missing.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(app_.config().dataDir / picture, ec)) {
+  // file of the program is missing. A picture that is not a regular file
+  // of sensible size is not handed to the window layer at all: reading it
+  // could wait or allocate without end.
+  const DataFile status = checkDataFile(app_.config().dataDir / picture);
+  if (status == DataFile::Missing) {
     app_.message(kAppTitle,
                  "Не найден файл фоновой картинки «" + picture +
                      "» в папке программы. Меню будет показано без картинки.",
                  MessageIcon::Warning);
+  } else if (status != DataFile::Ok) {
+    app_.message(kAppTitle,
+                 "Фоновая картинка: " + dataFileProblem(picture, status) +
+                     " Меню будет показано без картинки.",
+                 MessageIcon::Warning);
   }
+  if (status != DataFile::Ok) picture.clear();
 }
 
 void Frmtre::mouseMove(Control& c) {
@@ -193,9 +202,14 @@ void Frmtre::chooseLesson(int index) {
 
 void Frmtre::openHelp() {
   const std::filesystem::path help = app_.config().dataDir / kHelpFile;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(help, ec)) {
+  const DataFile status = checkDataFile(help);
+  if (status == DataFile::Missing) {
     app_.message(kAppTitle, "Не найден файл справки " + help.string() + ".",
+                 MessageIcon::Warning);
+    return;
+  }
+  if (status != DataFile::Ok) {
+    app_.message(kAppTitle, "Справка: " + dataFileProblem(help.string(), status),
                  MessageIcon::Warning);
     return;
   }

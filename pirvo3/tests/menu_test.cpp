@@ -256,5 +256,39 @@ TEST(Pirvo3MenuPicture, AMissingPictureIsReportedOnceAndTheMenuWorks) {
   EXPECT_EQ(h.output().find("msgbox"), std::string::npos);
 }
 
+TEST(Pirvo3MenuPicture, APictureOrHelpPageThatIsNoRegularFileIsRefusedWithOneMessage) {
+  const struct {
+    const char* name;
+    testing::OddFile kind;
+    const char* message;
+  } cases[] = {
+      {"FIFO", testing::OddFile::Fifo, "не обычный файл"},
+      {"link to /dev/zero", testing::OddFile::LinkToDevZero, "не обычный файл"},
+      {"over 1 MB", testing::OddFile::OverOneMegabyte, "больше 1 МБ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto dir = testing::freshDir("oddpicture");
+    std::filesystem::create_directories(dir / "pidata");
+    testing::makeOddFile(dir / "pidata/startfon.gif", c.kind);
+    testing::makeOddFile(dir / "Help.htm", c.kind);
+    Harness h(dir, ".", false);
+    std::string out = h.output();
+    EXPECT_EQ(out.rfind("open frmtre\nmsgbox PIRVO3 | Фоновая картинка: ", 0), 0u) << out;
+    EXPECT_NE(out.find("«pidata/startfon.gif»"), std::string::npos) << out;
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_EQ(out.find("msgbox", out.find("msgbox") + 1), std::string::npos) << out;
+    // The window layer is never asked to read it.
+    EXPECT_EQ(h.menu().picture, "");
+
+    h.click(h.menu(), "Label10");
+    out = h.output();
+    EXPECT_NE(out.find("msgbox PIRVO3 | Справка: "), std::string::npos) << out;
+    EXPECT_NE(out.find((dir / "Help.htm").string()), std::string::npos) << out;
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_EQ(out.find("url "), std::string::npos) << out;
+  }
+}
+
 }  // namespace
 }  // namespace pirvo3
