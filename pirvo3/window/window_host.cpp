@@ -180,6 +180,7 @@ bool QtMessages::ask(const std::string& title, const std::string& text, MessageI
 
 bool QtMessages::box(const std::string& title, const std::string& text, MessageIcon icon,
                      const std::string& otherButton) {
+  if (silenced_) return false;
   QMessageBox::Icon qicon = QMessageBox::NoIcon;
   switch (icon) {
     case MessageIcon::None: break;
