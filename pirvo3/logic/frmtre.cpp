@@ -107,27 +107,28 @@ Frmtre::Frmtre(App& app) : Form(app, "frmtre") {
 }
 
 void Frmtre::load() {
-  picture = kMenuPicture;
   highlighted_ = 1;
   control("Label4", 0).caption = "R\nU\nS";
   control("Label4", 1).caption = "L\nA\nT";
   // The menu works without its picture, but the user should know that a
   // file of the program is missing. A picture that is not a regular file
-  // of sensible size is not handed to the window layer at all: reading it
-  // could wait or allocate without end.
-  const DataFile status = checkDataFile(app_.config().dataDir / picture);
-  if (status == DataFile::Missing) {
+  // of sensible size is never handed to the window layer, which would read
+  // it at the next redraw (the message box's among them): reading it could
+  // wait or allocate without end.
+  const DataFile status = checkDataFile(app_.config().dataDir / kMenuPicture);
+  if (status == DataFile::Ok) {
+    picture = kMenuPicture;
+  } else if (status == DataFile::Missing) {
     app_.message(kAppTitle,
-                 "Не найден файл фоновой картинки «" + picture +
+                 std::string("Не найден файл фоновой картинки «") + kMenuPicture +
                      "» в папке программы. Меню будет показано без картинки.",
                  MessageIcon::Warning);
-  } else if (status != DataFile::Ok) {
+  } else {
     app_.message(kAppTitle,
-                 "Фоновая картинка: " + dataFileProblem(picture, status) +
+                 "Фоновая картинка: " + dataFileProblem(kMenuPicture, status) +
                      " Меню будет показано без картинки.",
                  MessageIcon::Warning);
   }
-  if (status != DataFile::Ok) picture.clear();
 }
 
 void Frmtre::mouseMove(Control& c) {

@@ -208,15 +208,20 @@ TEST_F(Pirvo3Window, TheCloseBoxAndTheSizeRuleGoThroughTheForm) {
 }
 
 TEST_F(Pirvo3Window, AMissingBackgroundPictureIsReportedAndTheMenuStillShows) {
-  // The menu loaded its picture from the test folder, which has none.
+  // The test folder has no picture: a message says so, and the window
+  // layer is not even asked to read it.
   std::ostringstream err;
   auto* old = std::cerr.rdbuf(err.rdbuf());
   WindowHost otherWindows(nullptr, {}, false);
+  out.str("");
   App again(clock, printer, printer, otherWindows, AppConfig{".", dir});
   otherWindows.attach(again);
   again.start();
   std::cerr.rdbuf(old);
-  EXPECT_NE(err.str().find("pidata/startfon.gif"), std::string::npos) << err.str();
+  EXPECT_NE(out.str().find("msgbox PIRVO3 | Не найден файл фоновой картинки «pidata/startfon.gif»"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(err.str(), "");
   FormView* v = otherWindows.view(*again.frmtre());
   ASSERT_NE(v, nullptr);
   const QImage picture = v->grab().toImage();
