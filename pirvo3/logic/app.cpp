@@ -219,6 +219,8 @@ void App::keyPress(Form& form, Control& control, char32_t key) {
       const std::int64_t shownFor = timers_.nowMs() - form.shownAtMs;
       if (form.fixedDialog && shownFor >= 0 && shownFor < kDialogKeyDelayMs) return;
       form.click(control);
+    } else if (control.kind == ControlKind::Label && (key == kKeyEnter || key == U' ')) {
+      form.click(control);  // a link that Tab has reached
     }
   });
 }
@@ -256,7 +258,16 @@ WindowSize App::resize(Form& form, const WindowSize& size) {
 
 void App::typeKey(char32_t key) {
   Form* form = activeForm();
-  if (form && form->focus()) keyPress(*form, *form->focus(), key);
+  if (!form) return;
+  if (form->focus()) {
+    keyPress(*form, *form->focus(), key);
+  } else if (key == kKeyTab) {
+    // A form whose own keys come first (the menu): Tab reaches its links.
+    dispatch([&] {
+      form->focusNext();
+      if (form->focus()) host_.focusMoved(*form, *form->focus());
+    });
+  }
 }
 
 void App::pasteText(const std::string& text) {

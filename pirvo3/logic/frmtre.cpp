@@ -70,8 +70,9 @@ std::vector<Control> Frmtre::design() {
     int left;
     const char* caption;
     const char* tip;
-  } links[] = {{"Label10", 2850, "Справка", "Рекомендации к программе"},
-               {"Label6", 4080, "Выход", "Выйти из программы"}};
+    int tabIndex;
+  } links[] = {{"Label10", 2850, "Справка", "Рекомендации к программе (F1)", 0},
+               {"Label6", 4080, "Выход", "Выйти из программы (Esc)", 1}};
   for (const auto& l : links) {
     Control link = label(l.name, l.left, 3720, 1215, 255, l.caption,
                          {FontFace::MsSansSerif, 11, true, false, false}, kBlue, kMenuBlue);
@@ -80,6 +81,9 @@ std::vector<Control> Frmtre::design() {
     link.align = Alignment::Center;
     link.toolTip = l.tip;
     link.handCursor = true;
+    // Tab reaches the links; Enter or the space bar follows the focused one.
+    link.tabIndex = l.tabIndex;
+    link.clickFocus = false;
     c.push_back(link);
   }
   // The statistics window, under the two links and as wide as both.
@@ -89,7 +93,8 @@ std::vector<Control> Frmtre::design() {
   statistics.top = 4020;
   statistics.width = 2445;
   statistics.caption = "Статистика";
-  statistics.toolTip = "Скорость и ошибки в пройденных уроках";
+  statistics.toolTip = "Скорость и ошибки в пройденных уроках (F2)";
+  statistics.tabIndex = 2;
   c.push_back(statistics);
   return c;
 }
@@ -104,6 +109,9 @@ Frmtre::Frmtre(App& app) : Form(app, "frmtre") {
   maxWidth = 5775 - 120;
   maxHeight = 4860 - 450;
   setControls(design());
+  // The lessons are chosen with Up, Down and Enter on the form itself; a
+  // link has the focus only once Tab has given it.
+  setFocus(nullptr);
 }
 
 void Frmtre::load() {
@@ -155,9 +163,12 @@ void Frmtre::formKey(FormKey key) {
   const bool lit = control("Label1", highlighted_).opaque;
   switch (key) {
     case FormKey::Down:
+      // Back from the links to the lessons: Enter opens the lit one again.
+      setFocus(nullptr);
       light(lit ? (highlighted_ + 1) % kLessonCount : 0);
       break;
     case FormKey::Up:
+      setFocus(nullptr);
       light(lit ? (highlighted_ + kLessonCount - 1) % kLessonCount : kLessonCount - 1);
       break;
     case FormKey::Enter:
@@ -165,6 +176,9 @@ void Frmtre::formKey(FormKey key) {
       break;
     case FormKey::F1:
       openHelp();
+      break;
+    case FormKey::F2:
+      app_.showFrmstat();
       break;
     case FormKey::Escape:
       app_.close(*this);

@@ -224,6 +224,31 @@ TEST_F(Pirvo3Menu, FOneOpensTheHelpAndEscClosesTheMenu) {
   EXPECT_FALSE(h.app.ended());  // the lesson stays open
 }
 
+TEST_F(Pirvo3Menu, TabReachesTheLinksAndTheArrowsGoBackToTheLessons) {
+  std::ofstream(h.dir / "Help.htm") << "<html></html>";
+  EXPECT_EQ(h.menu().focus(), nullptr);  // Enter is the lit lesson's at first
+  const struct {
+    const char* key;
+    const char* focus;
+  } tabs[] = {{"\t", "Label10"}, {"\t", "Label6"}, {"\t", "Label11"}, {"\t", "Label10"}};
+  for (const auto& t : tabs) {
+    h.type(t.key);
+    ASSERT_NE(h.menu().focus(), nullptr);
+    EXPECT_EQ(h.menu().focus()->name, t.focus);
+  }
+  h.output();
+  h.type("\r");
+  EXPECT_EQ(h.output(), "url " + fileUrl((h.dir / "Help.htm").string()) + "\n");
+  h.app.typeFormKey(FormKey::Down);
+  EXPECT_EQ(h.menu().focus(), nullptr);
+  h.app.typeFormKey(FormKey::Enter);
+  ASSERT_NE(h.app.frm1(), nullptr);
+  EXPECT_EQ(h.app.frm1()->caption, "Первый урок");
+  h.app.closeBox(h.typing());
+  h.app.typeFormKey(FormKey::F2);
+  EXPECT_NE(h.app.frmstat(), nullptr);
+}
+
 TEST_F(Pirvo3Menu, TheStatisticsLinkCoversNoneOfTheDesignedControls) {
   const Control& link = h.menu().control("Label11");
   EXPECT_EQ(link.caption, "Статистика");

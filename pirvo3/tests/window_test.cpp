@@ -1,5 +1,6 @@
 // The Qt windows on the offscreen platform: placement from the design, and
 // input reaching the forms through the widgets.
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -304,6 +305,116 @@ TEST_F(Pirvo3Window, TheStatisticsWindowDrawsItsChartTableAndKeys) {
   const QPoint centre = key->geometry().center() + QPoint(0, 10);
   EXPECT_EQ(picture.pixelColor(centre).rgb() & 0xFFFFFF, colors::kTintMany);
   EXPECT_EQ(key->toolTip(), QString("«л»: 3 ошибки на 6 нажатий"));
+}
+
+// Every form walked with the keyboard alone, as a user without a mouse
+// would: Tab between the links and buttons, Enter or the space bar on the
+// focused one, the arrows, F1, F2 and Esc on the forms themselves.
+TEST(Pirvo3Keyboard, EveryFormIsReachedWithTheKeyboardOnly) {
+  const auto dir = testing::freshDir("keyboard");
+  testing::writeLesson(dir / "1.txt", testing::testLesson());
+  std::ofstream(dir / "Help.htm") << "<html></html>";
+  VirtualClock clock;
+  std::ostringstream out;
+  ScriptOutput printer{out};
+  KeyboardLayer keys;
+  LayerDesktop desktop{keys, printer};
+  MemoryHistoryStore history;
+  WindowHost windows{&keys, {}, true};
+  AppConfig config{".", dir};
+  config.history = &history;
+  App app{clock, printer, desktop, windows, config};
+  windows.attach(app);
+  app.start();
+
+  // Keys go where the window system would send them: to the focused
+  // widget of the active window, on to its parents while unhandled.
+  auto activate = [&](Form* form) {
+    ASSERT_NE(form, nullptr);
+    QApplication::setActiveWindow(windows.view(*form));
+  };
+  auto press = [&](int qtKey, const QString& text = QString(), quint32 scanCode = 0) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = QApplication::activeWindow();
+    ASSERT_NE(target, nullptr);
+    QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier, scanCode, 0, 0, text);
+    QApplication::sendEvent(target, &event);
+  };
+  auto focused = [&](Form* form) -> std::string {
+    FormView* v = windows.view(*form);
+    for (const Control& c : form->controls()) {
+      if (v->widgetFor(c) == QApplication::focusWidget()) return c.id();
+    }
+    return QApplication::focusWidget() == v ? "form" : "elsewhere";
+  };
+
+  // The menu: the form has the keys at first, Tab reaches its links.
+  activate(app.frmtre());
+  EXPECT_EQ(focused(app.frmtre()), "form");
+  for (const char* link : {"Label10", "Label6", "Label11"}) {
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(app.frmtre()), link);
+  }
+  press(Qt::Key_Return);
+  activate(app.frmstat());
+  press(Qt::Key_Escape);
+  EXPECT_EQ(app.frmstat(), nullptr);
+  activate(app.frmtre());
+  press(Qt::Key_F2);
+  activate(app.frmstat());
+  press(Qt::Key_Escape);
+  EXPECT_EQ(app.frmstat(), nullptr);
+  activate(app.frmtre());
+  out.str("");
+  press(Qt::Key_Tab);
+  press(Qt::Key_Space);  // "Справка"
+  press(Qt::Key_F1);
+  EXPECT_EQ(out.str(), "url " + fileUrl((dir / "Help.htm").string()) + "\n" +
+                           "url " + fileUrl((dir / "Help.htm").string()) + "\n");
+  // The arrows take the focus back from a link to the lessons.
+  press(Qt::Key_Down);
+  EXPECT_EQ(focused(app.frmtre()), "form");
+  press(Qt::Key_Return);
+  ASSERT_NE(app.frm1(), nullptr);
+
+  // The typing screen: the field, then "Пауза" and "Выход".
+  activate(app.frm1());
+  EXPECT_EQ(focused(app.frm1()), "Text1");
+  press(Qt::Key_K, "k", 45);
+  EXPECT_EQ(app.frm1()->typedPart(), "л");
+  press(Qt::Key_Tab);
+  EXPECT_EQ(focused(app.frm1()), "Command2");
+  press(Qt::Key_Space);
+  ASSERT_NE(app.frmpause(), nullptr);
+
+  // The break: its buttons take keys once it has been open a moment.
+  activate(app.frmpause());
+  EXPECT_EQ(focused(app.frmpause()), "Command1");
+  clock.advance(kDialogKeyDelayMs);
+  press(Qt::Key_Tab);
+  EXPECT_EQ(focused(app.frmpause()), "Command2");
+  press(Qt::Key_Tab);
+  press(Qt::Key_Return);  // "Продолжить урок"
+  EXPECT_EQ(app.frmpause(), nullptr);
+  EXPECT_TRUE(app.frm1()->clockRunning());
+
+  // The test question, declined from the keyboard.
+  app.dispatch([&] { app.showFrmza(); });
+  activate(app.frmza());
+  EXPECT_EQ(focused(app.frmza()), "Command1");
+  clock.advance(kDialogKeyDelayMs);
+  press(Qt::Key_Tab);
+  EXPECT_EQ(focused(app.frmza()), "Command2");
+  out.str("");
+  press(Qt::Key_Space);
+  EXPECT_EQ(app.frm1(), nullptr);
+  EXPECT_NE(out.str().find("msgbox PIRVO3 | Пройдено заданий 0 из 85"), std::string::npos)
+      << out.str();
+
+  // And out of the program.
+  activate(app.frmtre());
+  press(Qt::Key_Escape);
+  EXPECT_TRUE(app.ended());
 }
 
 TEST(Pirvo3Gif, EncodedPicturesDecodeToTheSameColours) {

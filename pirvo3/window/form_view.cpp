@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QLineSeries>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTableWidget>
 #include <QValueAxis>
 
@@ -82,6 +84,30 @@ class LabelWidget : public QLabel {
         live(view_)) {
       view_->app().click(*view_->form(), control_);
     }
+  }
+  // A link that Tab has reached: Enter or the space bar follows it; the
+  // other keys are the form's.
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if ((enter || event->key() == Qt::Key_Space) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      if (!event->isAutoRepeat() && live(view_)) {
+        view_->app().keyPress(*view_->form(), control_, enter ? kKeyEnter : U' ');
+      }
+      event->accept();
+      return;
+    }
+    QLabel::keyPressEvent(event);
+  }
+  void paintEvent(QPaintEvent* event) override {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter p(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = rect().adjusted(1, 1, -1, -1);
+    option.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
   }
 
  private:
@@ -453,6 +479,8 @@ void FormView::build() {
       if (c.tabIndex < 0) {
         w->setFocusPolicy(Qt::NoFocus);
       } else {
+        // A link label takes the focus from Tab (and a click if asked).
+        if (c.kind == ControlKind::Label) w->setFocusPolicy(c.clickFocus ? Qt::StrongFocus : Qt::TabFocus);
         tabOrder.push_back(&c);
       }
       items_.push_back({&c, w});
@@ -574,13 +602,20 @@ void FormView::keyPressEvent(QKeyEvent* event) {
   static const std::pair<int, FormKey> kKeys[] = {
       {Qt::Key_Up, FormKey::Up},         {Qt::Key_Down, FormKey::Down},
       {Qt::Key_Return, FormKey::Enter},  {Qt::Key_Enter, FormKey::Enter},
-      {Qt::Key_Escape, FormKey::Escape}, {Qt::Key_F1, FormKey::F1}};
+      {Qt::Key_Escape, FormKey::Escape}, {Qt::Key_F1, FormKey::F1},
+      {Qt::Key_F2, FormKey::F2}};
   // Up and Down repeat while held, as in a list; the others act once.
   const bool repeats = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
   const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
   if (form_ && plain && (repeats || !event->isAutoRepeat())) {
     for (const auto& [qtKey, key] : kKeys) {
       if (event->key() != qtKey) continue;
+      // The arrows take the focus back from a link to the form, whose
+      // Enter then acts again (the menu's lit lesson).
+      if (repeats && focusWidget() && focusWidget() != this &&
+          dynamic_cast<QLabel*>(focusWidget())) {
+        setFocus(Qt::OtherFocusReason);
+      }
       app_.formKey(*form_, key);
       event->accept();
       return;

@@ -75,7 +75,13 @@ void WindowHost::formOpened(Form& form) {
   if (!interactive_) return;
   v->raise();
   v->activateWindow();
-  if (Control* focus = form.focus()) v->focusControl(*focus);
+  if (Control* focus = form.focus()) {
+    v->focusControl(*focus);
+  } else {
+    // The form's own keys come first (the menu): no link takes the focus
+    // by itself when the window is activated.
+    v->setFocus(Qt::ActiveWindowFocusReason);
+  }
 }
 
 void WindowHost::formClosed(Form& form) {
