@@ -19,8 +19,6 @@
 #include <QRegularExpression>
 #include <QLineSeries>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QTableWidget>
 #include <QValueAxis>
 
@@ -102,12 +100,11 @@ class LabelWidget : public QLabel {
   void paintEvent(QPaintEvent* event) override {
     QLabel::paintEvent(event);
     if (!hasFocus()) return;
+    // A dotted frame in the caption's colour, as clear on the menu's white
+    // links as the style's faint one is not.
     QPainter p(this);
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.rect = rect().adjusted(1, 1, -1, -1);
-    option.backgroundColor = palette().color(QPalette::Window);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
+    p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+    p.drawRect(rect().adjusted(1, 1, -2, -2));
   }
 
  private:
