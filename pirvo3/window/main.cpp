@@ -139,7 +139,7 @@ void onSignal(int sig) {
   errno = saved;
 }
 
-// onSignal runs in the event loop when a signal has come, before the loop
+// onSignalled runs in the event loop when a signal has come, before the loop
 // is left; the notifier lives as long as `owner`.
 void quitOnSignals(QObject* owner, std::function<void()> onSignalled) {
   if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
