@@ -42,9 +42,12 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TT_HOMEPAGE})
 # The shared libraries come from dpkg-shlibdeps. Qt loads its platform
 # plugins and pirvo3's SQLite driver (the lesson history) only at run
 # time, and the Qt programs draw their forms in the Liberation fonts
-# (metric twins of the fonts they were designed with).
+# (metric twins of the fonts they were designed with). Qt's Wayland
+# platform plugin lets the Qt programs run natively on a Wayland session
+# rather than through Xwayland.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, qt6-wayland, libqt6sql6-sqlite, fonts-liberation2")
 # The help page and the about box's links open in the desktop's browser.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

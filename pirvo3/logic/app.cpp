@@ -54,6 +54,16 @@ void App::quit() {
   host_.ended();
 }
 
+void App::shutDown() {
+  if (ended_) return;
+  shuttingDown_ = true;
+  dispatch([&] {
+    if (frm1_) close(*frm1_);
+    while (!stacking_.empty()) close(*stacking_.back());
+  });
+  quit();
+}
+
 template <typename F>
 void App::show(std::unique_ptr<F>& slot) {
   if (slot) {
@@ -125,7 +135,7 @@ void App::close(Form& form) {
     if (frmza_) close(*frmza_);
     // The summary's "Статистика" button: the statistics of the lesson just
     // recorded, once the screen is gone.
-    if (statisticsOf != -2) showFrmstat(statisticsOf);
+    if (statisticsOf != -2 && !shuttingDown_) showFrmstat(statisticsOf);
   }
 }
 
@@ -137,12 +147,14 @@ void App::giveFocus(Form& form, Control& control) {
 }
 
 void App::message(const std::string& title, const std::string& text, MessageIcon icon) {
+  if (shuttingDown_) return;
   host_.refresh();
   messages_.show(title, text, icon);
 }
 
 bool App::ask(const std::string& title, const std::string& text, MessageIcon icon,
               const std::string& otherButton) {
+  if (shuttingDown_) return false;
   host_.refresh();
   return messages_.ask(title, text, icon, otherButton);
 }
@@ -207,6 +219,8 @@ void App::keyPress(Form& form, Control& control, char32_t key) {
       const std::int64_t shownFor = timers_.nowMs() - form.shownAtMs;
       if (form.fixedDialog && shownFor >= 0 && shownFor < kDialogKeyDelayMs) return;
       form.click(control);
+    } else if (control.kind == ControlKind::Label && (key == kKeyEnter || key == U' ')) {
+      form.click(control);  // a link that Tab has reached
     }
   });
 }
@@ -244,7 +258,16 @@ WindowSize App::resize(Form& form, const WindowSize& size) {
 
 void App::typeKey(char32_t key) {
   Form* form = activeForm();
-  if (form && form->focus()) keyPress(*form, *form->focus(), key);
+  if (!form) return;
+  if (form->focus()) {
+    keyPress(*form, *form->focus(), key);
+  } else if (key == kKeyTab) {
+    // A form whose own keys come first (the menu): Tab reaches its links.
+    dispatch([&] {
+      form->focusNext();
+      if (form->focus()) host_.focusMoved(*form, *form->focus());
+    });
+  }
 }
 
 void App::pasteText(const std::string& text) {

@@ -73,6 +73,11 @@ class App {
   void start();
   // Ends the program with its forms still open (end of a scripted run).
   void quit();
+  // Ends the program as closing its windows one by one would (SIGTERM and
+  // the like): the typing screen first, which records the run so far, then
+  // every other form. Nobody is there to answer a message box any more, so
+  // from here on none is shown.
+  void shutDown();
   bool ended() const { return ended_; }
 
   // --- Input events -------------------------------------------------------
@@ -162,6 +167,7 @@ class App {
   int depth_ = 0;
   bool started_ = false;
   bool ended_ = false;
+  bool shuttingDown_ = false;
 };
 
 }  // namespace pirvo3

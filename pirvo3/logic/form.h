@@ -98,7 +98,7 @@ struct Control {
 };
 
 // Keys that type no character but act on a form as a whole.
-enum class FormKey { Up, Down, Enter, Escape, F1 };
+enum class FormKey { Up, Down, Enter, Escape, F1, F2 };
 
 // The window's size as the Resize event sees it, client area in twips.
 struct WindowSize {

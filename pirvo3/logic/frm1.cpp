@@ -307,6 +307,9 @@ void Frm1::text1Changed() {
     case LineStatus::Missing:
       stopLesson("Не удаётся открыть файл урока «" + file + "». Урок остановлен.");
       return;
+    case LineStatus::Refused:
+      stopLesson(dataFileProblem(file, next.file) + " Урок остановлен.");
+      return;
     case LineStatus::TooShort:
       stopLesson("В файле урока «" + file + "» нет строки " + std::to_string(task + 1) +
                  ": в файле урока должно быть не меньше " + std::to_string(kLessonLines) +

@@ -179,6 +179,7 @@ void Frmstat::formKey(FormKey key) {
       break;
     case FormKey::Enter:
     case FormKey::F1:
+    case FormKey::F2:
       break;
   }
 }

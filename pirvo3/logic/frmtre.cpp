@@ -5,6 +5,7 @@
 #include "app.h"
 #include "colors.h"
 #include "frm1.h"
+#include "lesson_file.h"
 #include "lessons.h"
 
 namespace pirvo3 {
@@ -69,8 +70,9 @@ std::vector<Control> Frmtre::design() {
     int left;
     const char* caption;
     const char* tip;
-  } links[] = {{"Label10", 2850, "Справка", "Рекомендации к программе"},
-               {"Label6", 4080, "Выход", "Выйти из программы"}};
+    int tabIndex;
+  } links[] = {{"Label10", 2850, "Справка", "Рекомендации к программе (F1)", 0},
+               {"Label6", 4080, "Выход", "Выйти из программы (Esc)", 1}};
   for (const auto& l : links) {
     Control link = label(l.name, l.left, 3720, 1215, 255, l.caption,
                          {FontFace::MsSansSerif, 11, true, false, false}, kBlue, kMenuBlue);
@@ -79,6 +81,9 @@ std::vector<Control> Frmtre::design() {
     link.align = Alignment::Center;
     link.toolTip = l.tip;
     link.handCursor = true;
+    // Tab reaches the links; Enter or the space bar follows the focused one.
+    link.tabIndex = l.tabIndex;
+    link.clickFocus = false;
     c.push_back(link);
   }
   // The statistics window, under the two links and as wide as both.
@@ -88,7 +93,8 @@ std::vector<Control> Frmtre::design() {
   statistics.top = 4020;
   statistics.width = 2445;
   statistics.caption = "Статистика";
-  statistics.toolTip = "Скорость и ошибки в пройденных уроках";
+  statistics.toolTip = "Скорость и ошибки в пройденных уроках (F2)";
+  statistics.tabIndex = 2;
   c.push_back(statistics);
   return c;
 }
@@ -103,20 +109,32 @@ Frmtre::Frmtre(App& app) : Form(app, "frmtre") {
   maxWidth = 5775 - 120;
   maxHeight = 4860 - 450;
   setControls(design());
+  // The lessons are chosen with Up, Down and Enter on the form itself; a
+  // link has the focus only once Tab has given it.
+  setFocus(nullptr);
 }
 
 void Frmtre::load() {
-  picture = kMenuPicture;
   highlighted_ = 1;
   control("Label4", 0).caption = "R\nU\nS";
   control("Label4", 1).caption = "L\nA\nT";
   // The menu works without its picture, but the user should know that a
-  // file of the program is missing.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(app_.config().dataDir / picture, ec)) {
+  // file of the program is missing. A picture that is not a regular file
+  // of sensible size is never handed to the window layer, which would read
+  // it at the next redraw (the message box's among them): reading it could
+  // wait or allocate without end.
+  const DataFile status = checkDataFile(app_.config().dataDir / kMenuPicture);
+  if (status == DataFile::Ok) {
+    picture = kMenuPicture;
+  } else if (status == DataFile::Missing) {
     app_.message(kAppTitle,
-                 "Не найден файл фоновой картинки «" + picture +
+                 std::string("Не найден файл фоновой картинки «") + kMenuPicture +
                      "» в папке программы. Меню будет показано без картинки.",
+                 MessageIcon::Warning);
+  } else {
+    app_.message(kAppTitle,
+                 "Фоновая картинка: " + dataFileProblem(kMenuPicture, status) +
+                     " Меню будет показано без картинки.",
                  MessageIcon::Warning);
   }
 }
@@ -145,9 +163,12 @@ void Frmtre::formKey(FormKey key) {
   const bool lit = control("Label1", highlighted_).opaque;
   switch (key) {
     case FormKey::Down:
+      // Back from the links to the lessons: Enter opens the lit one again.
+      setFocus(nullptr);
       light(lit ? (highlighted_ + 1) % kLessonCount : 0);
       break;
     case FormKey::Up:
+      setFocus(nullptr);
       light(lit ? (highlighted_ + kLessonCount - 1) % kLessonCount : kLessonCount - 1);
       break;
     case FormKey::Enter:
@@ -155,6 +176,9 @@ void Frmtre::formKey(FormKey key) {
       break;
     case FormKey::F1:
       openHelp();
+      break;
+    case FormKey::F2:
+      app_.showFrmstat();
       break;
     case FormKey::Escape:
       app_.close(*this);
@@ -193,9 +217,14 @@ void Frmtre::chooseLesson(int index) {
 
 void Frmtre::openHelp() {
   const std::filesystem::path help = app_.config().dataDir / kHelpFile;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(help, ec)) {
+  const DataFile status = checkDataFile(help);
+  if (status == DataFile::Missing) {
     app_.message(kAppTitle, "Не найден файл справки " + help.string() + ".",
+                 MessageIcon::Warning);
+    return;
+  }
+  if (status != DataFile::Ok) {
+    app_.message(kAppTitle, "Справка: " + dataFileProblem(help.string(), status),
                  MessageIcon::Warning);
     return;
   }

@@ -1,7 +1,10 @@
 #include "lesson_file.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "text.h"
 
@@ -9,13 +12,6 @@ namespace pirvo3 {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-bool readAll(const std::filesystem::path& file, std::string& bytes) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 
 // Splits raw bytes into lines at CR LF, LF or CR; a final line without an
 // end counts, an empty remainder after the last end does not.
@@ -39,30 +35,70 @@ std::vector<std::string> splitLines(std::string_view bytes, std::size_t maxLines
 
 }  // namespace
 
-// Reads from the start of the file only as far as maxLines lines need,
-// however long the file. CR and LF are counted alike, so a CR LF line counts
-// twice: reading on to twice the line ends (and one more, so that a CR LF is
-// not cut in two) is always enough.
-bool readHead(const std::filesystem::path& file, std::size_t maxLines, std::string& bytes) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::size_t ends = 0;
-  char chunk[16384];
-  while (ends <= 2 * maxLines + 1 && in.read(chunk, sizeof chunk).gcount() > 0) {
-    const auto got = static_cast<std::size_t>(in.gcount());
-    for (std::size_t i = 0; i < got; ++i) {
-      if (chunk[i] == '\n' || chunk[i] == '\r') ++ends;
+DataFile checkDataFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (ec || !std::filesystem::exists(status)) return DataFile::Missing;
+  if (!std::filesystem::is_regular_file(status)) return DataFile::NotRegular;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec) return DataFile::Missing;
+  return size > kDataFileMaxBytes ? DataFile::TooLarge : DataFile::Ok;
+}
+
+DataFile readDataFile(const std::filesystem::path& file, std::string& bytes) {
+  bytes.clear();
+  // Non-blocking, so that a FIFO put there since the check cannot hold the
+  // open; fstat then looks at what was really opened.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return DataFile::Missing;
+  struct stat st {};
+  DataFile result = DataFile::Ok;
+  if (::fstat(fd, &st) != 0) {
+    result = DataFile::Missing;
+  } else if (!S_ISREG(st.st_mode)) {
+    result = DataFile::NotRegular;
+  } else if (static_cast<std::uintmax_t>(st.st_size) > kDataFileMaxBytes) {
+    result = DataFile::TooLarge;
+  } else {
+    // The file may grow while it is read: one byte past the limit tells.
+    bytes.resize(static_cast<std::size_t>(kDataFileMaxBytes) + 1);
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        if (n < 0) result = DataFile::Missing;
+        break;
+      }
+      got += static_cast<std::size_t>(n);
     }
-    bytes.append(chunk, got);
+    if (got > kDataFileMaxBytes) result = DataFile::TooLarge;
+    bytes.resize(result == DataFile::Ok ? got : 0);
+    bytes.shrink_to_fit();
   }
-  return !in.bad();
+  ::close(fd);
+  return result;
+}
+
+std::string dataFileProblem(const std::string& shown, DataFile status) {
+  switch (status) {
+    case DataFile::Ok:
+      return {};
+    case DataFile::Missing:
+      return "Не удаётся открыть файл «" + shown + "».";
+    case DataFile::NotRegular:
+      return "«" + shown + "» — не обычный файл (канал, устройство или папка); программа его не читает.";
+    case DataFile::TooLarge:
+      return "Файл «" + shown + "» больше 1 МБ; программа его не читает.";
+  }
+  return {};
 }
 
 LessonLines readLessonLines(const std::filesystem::path& file, std::size_t maxLines) {
   LessonLines result;
   std::string bytes;
-  if (!readHead(file, maxLines, bytes)) return result;
-  result.opened = true;
+  result.status = readDataFile(file, bytes);
+  if (result.status != DataFile::Ok) return result;
   bool utf8 = false;
   std::string_view view = bytes;
   if (view.substr(0, kBom.size()) == kBom) {
@@ -84,7 +120,12 @@ LessonLine readLessonLine(const std::filesystem::path& file, int number) {
   LessonLine result;
   if (number < 1) return result;
   const LessonLines read = readLessonLines(file, static_cast<std::size_t>(number));
-  if (!read.opened) return result;
+  result.file = read.status;
+  if (read.status == DataFile::Missing) return result;
+  if (read.status != DataFile::Ok) {
+    result.status = LineStatus::Refused;
+    return result;
+  }
   if (read.lines.size() < static_cast<std::size_t>(number)) {
     result.status = LineStatus::TooShort;
     return result;
@@ -99,8 +140,8 @@ std::vector<std::string> checkLessonFile(const std::filesystem::path& file,
   std::vector<std::string> problems;
   const std::string name = file.filename().string();
   std::string bytes;
-  if (!readAll(file, bytes)) {
-    problems.push_back(name + ": cannot be read");
+  if (readDataFile(file, bytes) != DataFile::Ok) {
+    problems.push_back(name + ": cannot be read, or is not a regular file of at most 1 MB");
     return problems;
   }
   if (std::string_view(bytes).substr(0, kBom.size()) == kBom) {

@@ -5,27 +5,45 @@
 // alone, so that a lesson edited on Linux keeps working.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace pirvo3 {
 
+// The files beside the program (lessons, the background picture, the help
+// page) are small. Anything larger, or anything but a regular file (a FIFO
+// holds its reader for ever, /dev/zero never ends), is refused unread.
+inline constexpr std::uintmax_t kDataFileMaxBytes = 1024 * 1024;
+
+enum class DataFile { Ok, Missing, NotRegular, TooLarge };
+
+// What the file is, found without waiting on it (symbolic links followed).
+DataFile checkDataFile(const std::filesystem::path& file);
+// Reads the whole file into `bytes` when it is a regular file of at most
+// kDataFileMaxBytes; reading never blocks and never allocates more.
+DataFile readDataFile(const std::filesystem::path& file, std::string& bytes);
+// Why a data file cannot be used, naming it as `shown`: a sentence for a
+// message box. Empty for DataFile::Ok.
+std::string dataFileProblem(const std::string& shown, DataFile status);
+
 // Lines every lesson file must hold: tasks 2 to 85 and the closing line 86.
 inline constexpr int kLessonLines = 86;
 
 struct LessonLines {
-  bool opened = false;
+  DataFile status = DataFile::Missing;
   std::vector<std::string> lines;  // UTF-8, without line ends
 };
 
 // Reads at most maxLines lines from the start of the file.
 LessonLines readLessonLines(const std::filesystem::path& file, std::size_t maxLines);
 
-enum class LineStatus { Ok, Missing, TooShort, Empty };
+enum class LineStatus { Ok, Missing, Refused, TooShort, Empty };
 
 struct LessonLine {
   LineStatus status = LineStatus::Missing;
+  DataFile file = DataFile::Missing;  // why a Missing or Refused file is
   std::string text;
 };
 

@@ -244,11 +244,11 @@ int ScriptRunner::execute(const std::string& line, std::string& error) {
   } else if (command == "key") {
     static const std::pair<const char*, FormKey> kKeys[] = {
         {"up", FormKey::Up},         {"down", FormKey::Down}, {"enter", FormKey::Enter},
-        {"esc", FormKey::Escape},    {"f1", FormKey::F1}};
+        {"esc", FormKey::Escape},    {"f1", FormKey::F1},     {"f2", FormKey::F2}};
     const auto* found = std::find_if(std::begin(kKeys), std::end(kKeys),
                                      [&](const auto& k) { return arg == k.first; });
     if (found == std::end(kKeys)) {
-      error = "key needs one of up, down, enter, esc, f1, not '" + arg + "'";
+      error = "key needs one of up, down, enter, esc, f1, f2, not '" + arg + "'";
       return 2;
     }
     app_.typeFormKey(found->second);

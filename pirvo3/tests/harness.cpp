@@ -1,10 +1,32 @@
 #include "harness.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include <gtest/gtest.h>
 
 namespace pirvo3::testing {
+
+void makeOddFile(const std::filesystem::path& file, OddFile kind) {
+  std::filesystem::remove_all(file);
+  switch (kind) {
+    case OddFile::Fifo:
+      ::mkfifo(file.c_str(), 0600);
+      break;
+    case OddFile::LinkToDevZero:
+      std::filesystem::create_symlink("/dev/zero", file);
+      break;
+    case OddFile::Folder:
+      std::filesystem::create_directory(file);
+      break;
+    case OddFile::OverOneMegabyte:
+      // Lines of a lesson, so that only the size is wrong.
+      std::ofstream out(file, std::ios::binary);
+      for (int i = 0; i < 120000; ++i) out << "jkkj jj\r\n";
+      break;
+  }
+}
 
 std::filesystem::path freshDir(const std::string& name) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

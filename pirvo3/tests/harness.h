@@ -31,6 +31,11 @@ void writeLesson(const std::filesystem::path& file, const std::vector<std::strin
 // folder: the logic only looks for the file.
 void writeMenuPicture(const std::filesystem::path& dir);
 
+// Puts something other than a small regular file at `file` (replacing
+// what was there): what reading must refuse without waiting or allocating.
+enum class OddFile { Fifo, LinkToDevZero, Folder, OverOneMegabyte };
+void makeOddFile(const std::filesystem::path& file, OddFile kind);
+
 // Line k of the test lessons: "т<k> к", so that every task is told apart
 // and has a blank in it.
 std::string testLine(int k);

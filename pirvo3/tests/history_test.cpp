@@ -162,6 +162,39 @@ TEST_F(Pirvo3History, TheTestIsARunOfItsOwn) {
   EXPECT_EQ(test.keys.at("т").typedInstead.at("ж"), 1);
 }
 
+TEST(Pirvo3Shutdown, ASignalRecordsTheRunAsClosingDoesAndEndsWithoutAsking) {
+  // With a dialog of the lesson open; with a history that cannot be
+  // written, nobody is asked to read a message any more.
+  for (const HistoryFault fault : {HistoryFault::None, HistoryFault::ReadOnly}) {
+    SCOPED_TRACE(fault == HistoryFault::None ? "history writable" : "history read-only");
+    Harness h{testing::freshDir("shutdown")};
+    testing::writeLesson(h.dir / "2.txt", testing::testLesson());
+    h.chooseLesson(1);
+    h.type("ллол");
+    h.wait(1000);
+    h.type("т2x");
+    h.wait(1000);
+    h.click(h.typing(), "Command2");
+    h.history.fault = fault;
+    h.output();
+    h.app.shutDown();
+    const std::string out = h.output();
+    EXPECT_EQ(out.find("msgbox"), std::string::npos) << out;
+    EXPECT_NE(out.find("closed frm1"), std::string::npos) << out;
+    EXPECT_NE(out.find("closed frmtre"), std::string::npos) << out;
+    EXPECT_TRUE(h.app.ended());
+    EXPECT_TRUE(h.app.openForms().empty());
+    if (fault != HistoryFault::None) continue;
+    ASSERT_EQ(h.history.records.size(), 1u);
+    const RunRecord& run = h.history.records[0];
+    EXPECT_FALSE(run.complete);
+    EXPECT_EQ(run.tasks, 1);
+    EXPECT_EQ(run.keystrokes, 7);
+    EXPECT_EQ(run.errors, 1);
+    EXPECT_EQ(run.seconds, 2);
+  }
+}
+
 TEST_F(Pirvo3History, AHistoryThatCannotBeWrittenCostsOneMessageAndNotTheLesson) {
   h.history.fault = HistoryFault::ReadOnly;
   h.type("x");

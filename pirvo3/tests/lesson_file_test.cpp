@@ -67,6 +67,39 @@ TEST(Pirvo3LessonFile, ReportsMissingShortAndEmptyLines) {
   EXPECT_EQ(readLessonLine(dir / "hole.txt", 42).text, testing::testLine(42));
 }
 
+TEST(Pirvo3LessonFile, OnlySmallRegularFilesAreRead) {
+  const auto dir = freshDir("odd");
+  const struct {
+    const char* name;
+    testing::OddFile kind;
+    DataFile expected;
+  } cases[] = {
+      {"FIFO", testing::OddFile::Fifo, DataFile::NotRegular},
+      {"link to /dev/zero", testing::OddFile::LinkToDevZero, DataFile::NotRegular},
+      {"folder", testing::OddFile::Folder, DataFile::NotRegular},
+      {"over 1 MB", testing::OddFile::OverOneMegabyte, DataFile::TooLarge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = dir / "2.txt";
+    testing::makeOddFile(file, c.kind);
+    EXPECT_EQ(checkDataFile(file), c.expected);
+    std::string bytes = "left over";
+    EXPECT_EQ(readDataFile(file, bytes), c.expected);
+    EXPECT_EQ(bytes, "");
+    const LessonLine line = readLessonLine(file, 2);
+    EXPECT_EQ(line.status, LineStatus::Refused);
+    EXPECT_EQ(line.file, c.expected);
+    EXPECT_NE(dataFileProblem("2.txt", c.expected).find("«2.txt»"), std::string::npos);
+  }
+  // Exactly the limit is still read.
+  writeBytes(dir / "limit.txt", std::string(kDataFileMaxBytes, 'j'));
+  std::string bytes;
+  EXPECT_EQ(readDataFile(dir / "limit.txt", bytes), DataFile::Ok);
+  EXPECT_EQ(bytes.size(), kDataFileMaxBytes);
+  EXPECT_EQ(checkDataFile(dir / "none.txt"), DataFile::Missing);
+}
+
 TEST(Pirvo3LessonFile, ASoundFilePassesTheCheck) {
   const auto dir = freshDir("sound");
   std::vector<std::string> lines(86, "ллол фыва");

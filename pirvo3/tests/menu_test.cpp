@@ -224,6 +224,31 @@ TEST_F(Pirvo3Menu, FOneOpensTheHelpAndEscClosesTheMenu) {
   EXPECT_FALSE(h.app.ended());  // the lesson stays open
 }
 
+TEST_F(Pirvo3Menu, TabReachesTheLinksAndTheArrowsGoBackToTheLessons) {
+  std::ofstream(h.dir / "Help.htm") << "<html></html>";
+  EXPECT_EQ(h.menu().focus(), nullptr);  // Enter is the lit lesson's at first
+  const struct {
+    const char* key;
+    const char* focus;
+  } tabs[] = {{"\t", "Label10"}, {"\t", "Label6"}, {"\t", "Label11"}, {"\t", "Label10"}};
+  for (const auto& t : tabs) {
+    h.type(t.key);
+    ASSERT_NE(h.menu().focus(), nullptr);
+    EXPECT_EQ(h.menu().focus()->name, t.focus);
+  }
+  h.output();
+  h.type("\r");
+  EXPECT_EQ(h.output(), "url " + fileUrl((h.dir / "Help.htm").string()) + "\n");
+  h.app.typeFormKey(FormKey::Down);
+  EXPECT_EQ(h.menu().focus(), nullptr);
+  h.app.typeFormKey(FormKey::Enter);
+  ASSERT_NE(h.app.frm1(), nullptr);
+  EXPECT_EQ(h.app.frm1()->caption, "Первый урок");
+  h.app.closeBox(h.typing());
+  h.app.typeFormKey(FormKey::F2);
+  EXPECT_NE(h.app.frmstat(), nullptr);
+}
+
 TEST_F(Pirvo3Menu, TheStatisticsLinkCoversNoneOfTheDesignedControls) {
   const Control& link = h.menu().control("Label11");
   EXPECT_EQ(link.caption, "Статистика");
@@ -254,6 +279,40 @@ TEST(Pirvo3MenuPicture, AMissingPictureIsReportedOnceAndTheMenuWorks) {
   h.chooseLesson(3);
   h.app.closeBox(h.typing());
   EXPECT_EQ(h.output().find("msgbox"), std::string::npos);
+}
+
+TEST(Pirvo3MenuPicture, APictureOrHelpPageThatIsNoRegularFileIsRefusedWithOneMessage) {
+  const struct {
+    const char* name;
+    testing::OddFile kind;
+    const char* message;
+  } cases[] = {
+      {"FIFO", testing::OddFile::Fifo, "не обычный файл"},
+      {"link to /dev/zero", testing::OddFile::LinkToDevZero, "не обычный файл"},
+      {"over 1 MB", testing::OddFile::OverOneMegabyte, "больше 1 МБ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto dir = testing::freshDir("oddpicture");
+    std::filesystem::create_directories(dir / "pidata");
+    testing::makeOddFile(dir / "pidata/startfon.gif", c.kind);
+    testing::makeOddFile(dir / "Help.htm", c.kind);
+    Harness h(dir, ".", false);
+    std::string out = h.output();
+    EXPECT_EQ(out.rfind("open frmtre\nmsgbox PIRVO3 | Фоновая картинка: ", 0), 0u) << out;
+    EXPECT_NE(out.find("«pidata/startfon.gif»"), std::string::npos) << out;
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_EQ(out.find("msgbox", out.find("msgbox") + 1), std::string::npos) << out;
+    // The window layer is never asked to read it.
+    EXPECT_EQ(h.menu().picture, "");
+
+    h.click(h.menu(), "Label10");
+    out = h.output();
+    EXPECT_NE(out.find("msgbox PIRVO3 | Справка: "), std::string::npos) << out;
+    EXPECT_NE(out.find((dir / "Help.htm").string()), std::string::npos) << out;
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_EQ(out.find("url "), std::string::npos) << out;
+  }
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(Pirvo3Script, UnknownCommandsAndControlsStopTheRunWithStatusTwo) {
       {"click frm1.Command1\n", "line 1: form frm1 is not open\n"},
       {"close frmza\n", "line 1: form frmza is not open\n"},
       {"wait soon\n", "line 1: wait needs a number of milliseconds, not 'soon'\n"},
-      {"key left\n", "line 1: key needs one of up, down, enter, esc, f1, not 'left'\n"},
+      {"key left\n", "line 1: key needs one of up, down, enter, esc, f1, f2, not 'left'\n"},
   };
   for (const auto& c : cases) {
     const ScriptRun r = runScript(dir, c.script);

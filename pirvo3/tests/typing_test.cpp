@@ -12,6 +12,12 @@ namespace {
 using testing::Harness;
 using testing::testLine;
 
+int countOf(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 class Pirvo3Typing : public ::testing::Test {
  protected:
   Pirvo3Typing() {
@@ -331,18 +337,26 @@ TEST_F(Pirvo3Typing, TheLessonEndsAtTaskEightySix) {
 }
 
 TEST_F(Pirvo3Typing, AMissingOrShortLessonFileStopsTheLessonWithAMessage) {
+  enum Kind { None, Lines, Fifo, DevZero, Huge };
   const struct {
     const char* name;
-    int lines;  // -1: no file
+    Kind kind;
+    int lines;
     int failingTask;
     const char* message;
   } cases[] = {
-      {"missing", -1, 2, "Не удаётся открыть файл урока «2.txt»"},
-      {"short", 50, 51, "В файле урока «2.txt» нет строки 51"},
+      {"missing", None, 0, 2, "Не удаётся открыть файл урока «2.txt»"},
+      {"short", Lines, 50, 51, "В файле урока «2.txt» нет строки 51"},
+      {"FIFO", Fifo, 0, 2, "«2.txt» — не обычный файл"},
+      {"link to /dev/zero", DevZero, 0, 2, "«2.txt» — не обычный файл"},
+      {"over 1 MB", Huge, 0, 2, "Файл «2.txt» больше 1 МБ"},
   };
   for (const auto& c : cases) {
     std::filesystem::remove(h.dir / "2.txt");
-    if (c.lines > 0) testing::writeLesson(h.dir / "2.txt", testing::testLesson(c.lines));
+    if (c.kind == Lines) testing::writeLesson(h.dir / "2.txt", testing::testLesson(c.lines));
+    if (c.kind == Fifo) testing::makeOddFile(h.dir / "2.txt", testing::OddFile::Fifo);
+    if (c.kind == DevZero) testing::makeOddFile(h.dir / "2.txt", testing::OddFile::LinkToDevZero);
+    if (c.kind == Huge) testing::makeOddFile(h.dir / "2.txt", testing::OddFile::OverOneMegabyte);
     if (h.app.frm1()) h.app.closeBox(f());
     h.chooseLesson(1);
     h.output();
@@ -350,6 +364,7 @@ TEST_F(Pirvo3Typing, AMissingOrShortLessonFileStopsTheLessonWithAMessage) {
     h.completeTask();
     const std::string out = h.output();
     EXPECT_NE(out.find(c.message), std::string::npos) << c.name << ": " << out;
+    EXPECT_EQ(countOf(out, "msgbox"), 1) << c.name << ": " << out;
     EXPECT_FALSE(f().control("Text1").enabled) << c.name;
     EXPECT_FALSE(f().clockRunning()) << c.name;
     EXPECT_EQ(label("Label4"), kStoppedPrompt) << c.name;

@@ -1,5 +1,6 @@
 // The Qt windows on the offscreen platform: placement from the design, and
 // input reaching the forms through the widgets.
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +30,16 @@
 
 namespace pirvo3 {
 namespace {
+
+// The desktop of the typing field: the menu's layout switch reaches the
+// key layer as it does in the program; links are printed.
+struct LayerDesktop : Desktop {
+  LayerDesktop(KeyboardLayer& k, ScriptOutput& p) : keys(k), printer(p) {}
+  bool openUrl(const std::string& url) override { return printer.openUrl(url); }
+  void activateKeyboardLayout(std::uint32_t layout) override { keys.activate(layout); }
+  KeyboardLayer& keys;
+  ScriptOutput& printer;
+};
 
 class Pirvo3Window : public ::testing::Test {
  protected:
@@ -61,8 +73,9 @@ class Pirvo3Window : public ::testing::Test {
   std::ostringstream out;
   ScriptOutput printer{out};
   KeyboardLayer keys;
+  LayerDesktop desktop{keys, printer};
   WindowHost windows{&keys, {}, false};
-  App app{clock, printer, printer, windows, AppConfig{".", dir}};
+  App app{clock, printer, desktop, windows, AppConfig{".", dir}};
 };
 
 TEST_F(Pirvo3Window, FormsAndControlsArePlacedFromTwips) {
@@ -102,19 +115,49 @@ TEST_F(Pirvo3Window, KeysGoThroughTheFilterAndPastesArriveWhole) {
   EXPECT_TRUE(widget<QLabel>(app.frm1(), "Label21")->isVisibleTo(&view(app.frm1())));
 }
 
-TEST_F(Pirvo3Window, PhysicalKeysTypeTheLessonLayoutWhenTheDesktopCannotSwitch) {
-  app.click(*app.frmtre(), app.frmtre()->control("Label1", 1));
-  keys.setMapping(KeyLayout::Russian);
+TEST_F(Pirvo3Window, TheTypingFieldTypesByKeyPositionWhateverTheDesktopLayout) {
+  testing::writeLesson(dir / "1e.txt", testing::testLesson());
+  // Lesson 0 starts with "ллол", lesson 4 with "jkkj". The desktop's own
+  // text for the key does not matter where the key has a position; it is
+  // taken as typed only for a key without one.
+  const struct {
+    const char* what;
+    int lesson;
+    QString desktopText;
+    quint32 scanCode;
+    Qt::KeyboardModifiers modifiers;
+    bool accepted;
+  } rows[] = {
+      {"Russian lesson, English desktop", 0, "k", 45, Qt::NoModifier, true},
+      {"Russian lesson, Russian desktop", 0, "л", 45, Qt::NoModifier, true},
+      {"Russian lesson, Dvorak desktop", 0, "t", 45, Qt::NoModifier, true},
+      {"Russian lesson, shifted key", 0, "K", 45, Qt::ShiftModifier, true},
+      {"Russian lesson, wrong key", 0, "j", 44, Qt::NoModifier, false},
+      {"Latin lesson, Russian desktop", 4, "о", 44, Qt::NoModifier, true},
+      {"Latin lesson, English desktop", 4, "j", 44, Qt::NoModifier, true},
+      {"Latin lesson, the key of Й", 4, "й", 24, Qt::NoModifier, false},
+      {"no scan code: the text as typed", 0, "л", 0, Qt::NoModifier, true},
+      {"a key without a position: the text as typed", 4, "j", 200, Qt::NoModifier, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    app.click(*app.frmtre(), app.frmtre()->control("Label1", row.lesson));
+    auto* field = widget<QLineEdit>(app.frm1(), "Text1");
+    key(field, 0, row.desktopText, row.scanCode, row.modifiers);
+    EXPECT_EQ(app.frm1()->keystrokeCount(), 1);
+    EXPECT_EQ(app.frm1()->errorCount(), row.accepted ? 0 : 1);
+    app.closeBox(*app.frm1());
+  }
+}
+
+TEST_F(Pirvo3Window, InputMethodTextArrivesAsTyped) {
+  app.click(*app.frmtre(), app.frmtre()->control("Label1", 0));
   auto* field = widget<QLineEdit>(app.frm1(), "Text1");
-  // The keys where K and J sit type Л and О on the Russian layout.
-  key(field, Qt::Key_K, "k", 45);
-  key(field, Qt::Key_K, "K", 45, Qt::ShiftModifier);
-  key(field, Qt::Key_J, "j", 44);
-  EXPECT_EQ(app.frm1()->typedPart(), "лло");
+  QInputMethodEvent commit;
+  commit.setCommitString("лл");
+  QApplication::sendEvent(field, &commit);
+  EXPECT_EQ(app.frm1()->typedPart(), "лл");
   EXPECT_EQ(app.frm1()->errorCount(), 0);
-  keys.setMapping(std::nullopt);
-  key(field, Qt::Key_K, "k", 45);
-  EXPECT_EQ(app.frm1()->errorCount(), 1);
 }
 
 TEST_F(Pirvo3Window, KeyPositionTables) {
@@ -166,15 +209,20 @@ TEST_F(Pirvo3Window, TheCloseBoxAndTheSizeRuleGoThroughTheForm) {
 }
 
 TEST_F(Pirvo3Window, AMissingBackgroundPictureIsReportedAndTheMenuStillShows) {
-  // The menu loaded its picture from the test folder, which has none.
+  // The test folder has no picture: a message says so, and the window
+  // layer is not even asked to read it.
   std::ostringstream err;
   auto* old = std::cerr.rdbuf(err.rdbuf());
   WindowHost otherWindows(nullptr, {}, false);
+  out.str("");
   App again(clock, printer, printer, otherWindows, AppConfig{".", dir});
   otherWindows.attach(again);
   again.start();
   std::cerr.rdbuf(old);
-  EXPECT_NE(err.str().find("pidata/startfon.gif"), std::string::npos) << err.str();
+  EXPECT_NE(out.str().find("msgbox PIRVO3 | Не найден файл фоновой картинки «pidata/startfon.gif»"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(err.str(), "");
   FormView* v = otherWindows.view(*again.frmtre());
   ASSERT_NE(v, nullptr);
   const QImage picture = v->grab().toImage();
@@ -257,6 +305,116 @@ TEST_F(Pirvo3Window, TheStatisticsWindowDrawsItsChartTableAndKeys) {
   const QPoint centre = key->geometry().center() + QPoint(0, 10);
   EXPECT_EQ(picture.pixelColor(centre).rgb() & 0xFFFFFF, colors::kTintMany);
   EXPECT_EQ(key->toolTip(), QString("«л»: 3 ошибки на 6 нажатий"));
+}
+
+// Every form walked with the keyboard alone, as a user without a mouse
+// would: Tab between the links and buttons, Enter or the space bar on the
+// focused one, the arrows, F1, F2 and Esc on the forms themselves.
+TEST(Pirvo3Keyboard, EveryFormIsReachedWithTheKeyboardOnly) {
+  const auto dir = testing::freshDir("keyboard");
+  testing::writeLesson(dir / "1.txt", testing::testLesson());
+  std::ofstream(dir / "Help.htm") << "<html></html>";
+  VirtualClock clock;
+  std::ostringstream out;
+  ScriptOutput printer{out};
+  KeyboardLayer keys;
+  LayerDesktop desktop{keys, printer};
+  MemoryHistoryStore history;
+  WindowHost windows{&keys, {}, true};
+  AppConfig config{".", dir};
+  config.history = &history;
+  App app{clock, printer, desktop, windows, config};
+  windows.attach(app);
+  app.start();
+
+  // Keys go where the window system would send them: to the focused
+  // widget of the active window, on to its parents while unhandled.
+  auto activate = [&](Form* form) {
+    ASSERT_NE(form, nullptr);
+    QApplication::setActiveWindow(windows.view(*form));
+  };
+  auto press = [&](int qtKey, const QString& text = QString(), quint32 scanCode = 0) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = QApplication::activeWindow();
+    ASSERT_NE(target, nullptr);
+    QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier, scanCode, 0, 0, text);
+    QApplication::sendEvent(target, &event);
+  };
+  auto focused = [&](Form* form) -> std::string {
+    FormView* v = windows.view(*form);
+    for (const Control& c : form->controls()) {
+      if (v->widgetFor(c) == QApplication::focusWidget()) return c.id();
+    }
+    return QApplication::focusWidget() == v ? "form" : "elsewhere";
+  };
+
+  // The menu: the form has the keys at first, Tab reaches its links.
+  activate(app.frmtre());
+  EXPECT_EQ(focused(app.frmtre()), "form");
+  for (const char* link : {"Label10", "Label6", "Label11"}) {
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(app.frmtre()), link);
+  }
+  press(Qt::Key_Return);
+  activate(app.frmstat());
+  press(Qt::Key_Escape);
+  EXPECT_EQ(app.frmstat(), nullptr);
+  activate(app.frmtre());
+  press(Qt::Key_F2);
+  activate(app.frmstat());
+  press(Qt::Key_Escape);
+  EXPECT_EQ(app.frmstat(), nullptr);
+  activate(app.frmtre());
+  out.str("");
+  press(Qt::Key_Tab);
+  press(Qt::Key_Space);  // "Справка"
+  press(Qt::Key_F1);
+  EXPECT_EQ(out.str(), "url " + fileUrl((dir / "Help.htm").string()) + "\n" +
+                           "url " + fileUrl((dir / "Help.htm").string()) + "\n");
+  // The arrows take the focus back from a link to the lessons.
+  press(Qt::Key_Down);
+  EXPECT_EQ(focused(app.frmtre()), "form");
+  press(Qt::Key_Return);
+  ASSERT_NE(app.frm1(), nullptr);
+
+  // The typing screen: the field, then "Пауза" and "Выход".
+  activate(app.frm1());
+  EXPECT_EQ(focused(app.frm1()), "Text1");
+  press(Qt::Key_K, "k", 45);
+  EXPECT_EQ(app.frm1()->typedPart(), "л");
+  press(Qt::Key_Tab);
+  EXPECT_EQ(focused(app.frm1()), "Command2");
+  press(Qt::Key_Space);
+  ASSERT_NE(app.frmpause(), nullptr);
+
+  // The break: its buttons take keys once it has been open a moment.
+  activate(app.frmpause());
+  EXPECT_EQ(focused(app.frmpause()), "Command1");
+  clock.advance(kDialogKeyDelayMs);
+  press(Qt::Key_Tab);
+  EXPECT_EQ(focused(app.frmpause()), "Command2");
+  press(Qt::Key_Tab);
+  press(Qt::Key_Return);  // "Продолжить урок"
+  EXPECT_EQ(app.frmpause(), nullptr);
+  EXPECT_TRUE(app.frm1()->clockRunning());
+
+  // The test question, declined from the keyboard.
+  app.dispatch([&] { app.showFrmza(); });
+  activate(app.frmza());
+  EXPECT_EQ(focused(app.frmza()), "Command1");
+  clock.advance(kDialogKeyDelayMs);
+  press(Qt::Key_Tab);
+  EXPECT_EQ(focused(app.frmza()), "Command2");
+  out.str("");
+  press(Qt::Key_Space);
+  EXPECT_EQ(app.frm1(), nullptr);
+  EXPECT_NE(out.str().find("msgbox PIRVO3 | Пройдено заданий 0 из 85"), std::string::npos)
+      << out.str();
+
+  // And out of the program.
+  activate(app.frmtre());
+  press(Qt::Key_Escape);
+  EXPECT_TRUE(app.ended());
 }
 
 TEST(Pirvo3Gif, EncodedPicturesDecodeToTheSameColours) {

@@ -83,6 +83,29 @@ class LabelWidget : public QLabel {
       view_->app().click(*view_->form(), control_);
     }
   }
+  // A link that Tab has reached: Enter or the space bar follows it; the
+  // other keys are the form's.
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if ((enter || event->key() == Qt::Key_Space) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      if (!event->isAutoRepeat() && live(view_)) {
+        view_->app().keyPress(*view_->form(), control_, enter ? kKeyEnter : U' ');
+      }
+      event->accept();
+      return;
+    }
+    QLabel::keyPressEvent(event);
+  }
+  void paintEvent(QPaintEvent* event) override {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    // A dotted frame in the caption's colour, as clear on the menu's white
+    // links as the style's faint one is not.
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+    p.drawRect(rect().adjusted(1, 1, -2, -2));
+  }
 
  private:
   FormView* view_;
@@ -453,6 +476,8 @@ void FormView::build() {
       if (c.tabIndex < 0) {
         w->setFocusPolicy(Qt::NoFocus);
       } else {
+        // A link label takes the focus from Tab (and a click if asked).
+        if (c.kind == ControlKind::Label) w->setFocusPolicy(c.clickFocus ? Qt::StrongFocus : Qt::TabFocus);
         tabOrder.push_back(&c);
       }
       items_.push_back({&c, w});
@@ -574,13 +599,20 @@ void FormView::keyPressEvent(QKeyEvent* event) {
   static const std::pair<int, FormKey> kKeys[] = {
       {Qt::Key_Up, FormKey::Up},         {Qt::Key_Down, FormKey::Down},
       {Qt::Key_Return, FormKey::Enter},  {Qt::Key_Enter, FormKey::Enter},
-      {Qt::Key_Escape, FormKey::Escape}, {Qt::Key_F1, FormKey::F1}};
+      {Qt::Key_Escape, FormKey::Escape}, {Qt::Key_F1, FormKey::F1},
+      {Qt::Key_F2, FormKey::F2}};
   // Up and Down repeat while held, as in a list; the others act once.
   const bool repeats = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
   const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
   if (form_ && plain && (repeats || !event->isAutoRepeat())) {
     for (const auto& [qtKey, key] : kKeys) {
       if (event->key() != qtKey) continue;
+      // The arrows take the focus back from a link to the form, whose
+      // Enter then acts again (the menu's lit lesson).
+      if (repeats && focusWidget() && focusWidget() != this &&
+          dynamic_cast<QLabel*>(focusWidget())) {
+        setFocus(Qt::OtherFocusReason);
+      }
       app_.formKey(*form_, key);
       event->accept();
       return;

@@ -1,14 +1,13 @@
 // The input language of a lesson on a Linux desktop.
 //
-// On X11 the lesson's language is reached by locking the keyboard group
-// that types it, when the desktop has one configured. Where that cannot be
-// done (no such group, Wayland, offscreen), the typing field maps physical
-// key positions to the lesson's layout, so that a Russian lesson can be
-// taken on a keyboard set up for English only, and the other way round.
+// The typing field types by key position: the physical key pressed (its
+// native scan code, the XKB keycode that X11, Xwayland and Wayland all
+// report) gives the character of the lesson's layout, whatever layout the
+// desktop has active. The desktop's own keyboard setting is never touched,
+// so the user's other programs keep their layout while a lesson runs.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include <QString>
 
@@ -20,35 +19,18 @@ namespace pirvo3 {
 
 class KeyboardLayer {
  public:
-  KeyboardLayer() = default;
-  // Gives the desktop back its keyboard group (see restoreDesktop).
-  ~KeyboardLayer();
-  KeyboardLayer(const KeyboardLayer&) = delete;
-  KeyboardLayer& operator=(const KeyboardLayer&) = delete;
-
-  // Notes the desktop's keyboard group as the program starts. The group is
-  // the whole desktop's, not the program's own: restoreDesktop puts it
-  // back when the program ends, so that the lesson's language does not
-  // stay with the user's other programs.
-  void rememberDesktop();
-  void restoreDesktop();
-
-  // Switches to the layout of a lesson (a Windows layout handle). The
-  // group stays as the last lesson set it while the program runs.
-  void activate(std::uint32_t layoutHandle);
+  // Types the layout of a lesson (a Windows layout handle) from now on.
+  void activate(std::uint32_t layoutHandle) { layout_ = keyLayoutOf(layoutHandle); }
+  KeyLayout layout() const { return layout_; }
 
   // The text a key press types into the lesson: the lesson layout's
-  // character for the physical key while mapping, else the event's text.
+  // character at the key's position, or the event's own text for a key
+  // with no position the layout knows (the keypad, Enter, a synthetic
+  // event without a scan code) and for chords with Ctrl, Alt or Meta.
   QString textFor(const QKeyEvent& event) const;
 
-  // The layout key positions are mapped to, if any.
-  std::optional<KeyLayout> mapping() const { return mapping_; }
-  void setMapping(std::optional<KeyLayout> layout) { mapping_ = layout; }
-
  private:
-  std::optional<KeyLayout> mapping_;
-  int desktopGroup_ = -1;  // the group at start; -1 when unknown
-  bool switched_ = false;  // a lesson has locked a group since
+  KeyLayout layout_ = KeyLayout::Russian;
 };
 
 }  // namespace pirvo3

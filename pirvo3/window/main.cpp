@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -123,10 +124,10 @@ int runScript(pirvo3::AppConfig config, const std::string& file, const fs::path&
   return runner.run(*script);
 }
 
-// SIGINT, SIGTERM and SIGHUP leave the event loop, so that the program
-// ends through its usual path and puts back what it changed on the
-// desktop. The handler only writes the signal's number to a pipe, which
-// the event loop reads.
+// SIGINT, SIGTERM and SIGHUP end the program as closing its windows
+// would: the run on the typing screen is recorded, then the program ends.
+// The handler only writes the signal's number to a pipe, which the event
+// loop reads.
 int signalPipe[2] = {-1, -1};
 // The exit status a signal asked for, or -1.
 int signalStatus = -1;
@@ -138,19 +139,23 @@ void onSignal(int sig) {
   errno = saved;
 }
 
-void quitOnSignals(QObject* owner) {
-  if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+// onSignalled runs in the event loop when a signal has come, before the loop
+// is left; the notifier lives as long as `owner`.
+void quitOnSignals(QObject* owner, std::function<void()> onSignalled) {
+  if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, owner);
-  QObject::connect(notifier, &QSocketNotifier::activated, [] {
+  QObject::connect(notifier, &QSocketNotifier::activated, [onSignalled = std::move(onSignalled)] {
     unsigned char sig = 0;
     unsigned char more = 0;
     if (::read(signalPipe[0], &sig, 1) != 1) return;
     while (::read(signalPipe[0], &more, 1) > 0) {
     }
+    onSignalled();
     // Not quit(), which first asks every window to close and gives up
     // when one declines (the forms decide their closing themselves). The
-    // signal may come while a message box waits before the event loop
-    // has started; the status keeps the loop from starting then.
+    // signal may come while a message box waits, inside a handler or
+    // before the event loop has started: exit() leaves every running loop,
+    // and the status keeps the main loop from starting afterwards.
     signalStatus = 128 + sig;
     QCoreApplication::exit(signalStatus);
   });
@@ -163,8 +168,6 @@ void quitOnSignals(QObject* owner) {
 
 int runWindows(QApplication& qapp, pirvo3::AppConfig config) {
   pirvo3::KeyboardLayer keys;
-  keys.rememberDesktop();
-  quitOnSignals(&qapp);
   pirvo3::QtTimerService timers;
   pirvo3::SqliteHistoryStore history(pirvo3::SqliteHistoryStore::defaultPath());
   config.history = &history;
@@ -173,11 +176,17 @@ int runWindows(QApplication& qapp, pirvo3::AppConfig config) {
   pirvo3::QtDesktop desktop(keys);
   pirvo3::App app(timers, messages, desktop, windows, std::move(config));
   windows.attach(app);
+  // A box open when the signal comes is left at once, and no other opens:
+  // the handler it held up runs to its end without waiting for anyone.
+  QObject signalGuard;
+  quitOnSignals(&signalGuard, [&messages] { messages.silence(); });
   qapp.setQuitOnLastWindowClosed(false);
   app.start();
   int status = app.ended() || signalStatus >= 0 ? 0 : qapp.exec();
-  if (signalStatus >= 0) status = signalStatus;
-  keys.restoreDesktop();
+  if (signalStatus >= 0) {
+    app.shutDown();
+    status = signalStatus;
+  }
   return status;
 }
 

@@ -75,7 +75,13 @@ void WindowHost::formOpened(Form& form) {
   if (!interactive_) return;
   v->raise();
   v->activateWindow();
-  if (Control* focus = form.focus()) v->focusControl(*focus);
+  if (Control* focus = form.focus()) {
+    v->focusControl(*focus);
+  } else {
+    // The form's own keys come first (the menu): no link takes the focus
+    // by itself when the window is activated.
+    v->setFocus(Qt::ActiveWindowFocusReason);
+  }
 }
 
 void WindowHost::formClosed(Form& form) {
@@ -180,6 +186,7 @@ bool QtMessages::ask(const std::string& title, const std::string& text, MessageI
 
 bool QtMessages::box(const std::string& title, const std::string& text, MessageIcon icon,
                      const std::string& otherButton) {
+  if (silenced_) return false;
   QMessageBox::Icon qicon = QMessageBox::NoIcon;
   switch (icon) {
     case MessageIcon::None: break;

@@ -65,11 +65,14 @@ class QtMessages : public MessageSink {
   void show(const std::string& title, const std::string& text, MessageIcon icon) override;
   bool ask(const std::string& title, const std::string& text, MessageIcon icon,
            const std::string& otherButton) override;
+  // No box is shown from now on (the program is ending on a signal).
+  void silence() { silenced_ = true; }
 
  private:
   bool box(const std::string& title, const std::string& text, MessageIcon icon,
            const std::string& otherButton);
   WindowHost& windows_;
+  bool silenced_ = false;
 };
 
 class QtDesktop : public Desktop {

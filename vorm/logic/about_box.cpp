@@ -2,10 +2,8 @@
 
 namespace vorm {
 
-std::string AboutBox::mailUrl() { return "mailto:" + std::string(kAuthorEmail); }
+void AboutBox::clickLabel3() { opener_.openUrl(kLicenceUrl); }
 
-void AboutBox::clickLabel3() { opener_.openUrl(mailUrl()); }
-
-void AboutBox::clickLabel1() { opener_.openUrl(kAuthorSiteUrl); }
+void AboutBox::clickLabel1() { opener_.openUrl(kManualUrl); }
 
 }  // namespace vorm

@@ -1,9 +1,10 @@
 #pragma once
-// The about box: what the drill is for, who wrote it and two links.
+// The about box: what the drill is for, the program's name, version and
+// licence, and where its help is. Two links: the licence text and the
+// manual page.
 #include <string>
 #include <string_view>
 
-#include "logic/author.h"
 #include "logic/message_sink.h"
 
 namespace vorm {
@@ -21,26 +22,30 @@ inline constexpr std::string_view kAboutDescription =
     "3. Тренировка ввода информации в память компьютера.\r\n"
     "4. Знакомство с армейскими крылатыми фразами    :-)";
 
-inline constexpr std::string_view kMailLeadIn = "Отзывы и свои предложения присылайте на";
-inline constexpr std::string_view kSiteLeadIn = "Другие мои программы находятся на";
+// Label5 and its link Label3: the program and its licence.
+inline constexpr std::string_view kLicenceLeadIn =
+    "vorm " VORM_VERSION " — свободная программа, лицензия";
+inline constexpr std::string_view kLicenceName = "MIT";
+inline constexpr std::string_view kLicenceUrl = "https://opensource.org/license/mit";
+// Label4 and its link Label1: the help the program has.
+inline constexpr std::string_view kHelpLeadIn = "Справка: vorm --help и";
+inline constexpr std::string_view kManualName = "man vorm";
+inline constexpr std::string_view kManualUrl = "man:vorm(1)";
 
 inline constexpr std::string_view kPortraitTip =
     "Здесь нет ничего интересного. Это просто моя фотография. "
     "И не надо ковыряться мышкой у меня в носу !!!";
-inline constexpr std::string_view kMailTip = " Только без мата !!! ";
-inline constexpr std::string_view kSiteTip =
-    "  Документация для школ, бесплатные компьютерные программы для школ и не только ... ";
+inline constexpr std::string_view kLicenceTip = " Текст лицензии MIT ";
+inline constexpr std::string_view kManualTip = " Руководство по программе: man vorm ";
 
 class AboutBox {
  public:
   explicit AboutBox(UrlOpener& opener) : opener_(opener) {}
 
-  // Label3: a new e-mail to the author.
+  // Label3: the licence text.
   void clickLabel3();
-  // Label1: the author's web site.
+  // Label1: the manual page.
   void clickLabel1();
-
-  static std::string mailUrl();
 
  private:
   UrlOpener& opener_;

@@ -1,6 +1,5 @@
 #include "logic/phrase_bank.h"
 
-#include "logic/author.h"
 
 namespace vorm {
 
@@ -54,7 +53,7 @@ constexpr std::array<std::string_view, kPhraseCount> kBank{
     /*  41 */ "34<>65",
     /*  42 */ "72><87",
     /*  43 */ "Ёли-пали, шо ж я наделал ?!!",
-    /*  44 */ kAuthorSite,
+    /*  44 */ "opensource.org",
     /*  45 */ "\"Та-а-к...\" - сказал Кварцелия и взял ДЕМокРАТизАТОР",
     /*  46 */ "Щас я РАЗбЕРУсь, как следует и накажу кого попало.",
     /*  47 */ "Чтобы был тонкий юмОР, нУжны то-о-олстые знания.",

@@ -12,13 +12,15 @@ struct RecordedLinks : UrlOpener {
   void openUrl(std::string_view url) override { opened.emplace_back(url); }
 };
 
-TEST(VormAbout, LinksOpenMailAndTheSite) {
+TEST(VormAbout, LinksOpenTheLicenceAndTheManualPage) {
   RecordedLinks links;
   AboutBox about(links);
   about.clickLabel3();
   about.clickLabel1();
-  EXPECT_EQ(links.opened,
-            (std::vector<std::string>{"mailto:kv@example.org", "https://www.example.org/"}));
+  EXPECT_EQ(links.opened, (std::vector<std::string>{"https://opensource.org/license/mit",
+                                                    "man:vorm(1)"}));
+  // The box names the program as --version does.
+  EXPECT_NE(kLicenceLeadIn.find("vorm " VORM_VERSION), std::string_view::npos);
 }
 
 TEST(VormAbout, DescriptionHasSixLinesTheSecondEmpty) {

@@ -118,9 +118,74 @@ TEST_F(VormForms, AboutBoxLinksHaveHandPointersAndTooltips) {
     EXPECT_EQ(about->controlWidget(name)->cursor().shape(), Qt::PointingHandCursor) << name;
     EXPECT_FALSE(about->controlWidget(name)->toolTip().isEmpty()) << name;
   }
-  EXPECT_EQ(about->controlWidget("Label3")->toolTip(), QStringLiteral(" Только без мата !!! "));
+  EXPECT_EQ(label(about, "Label3")->text(), QStringLiteral("MIT"));
   QTest::mouseClick(about->controlWidget("Label1"), Qt::LeftButton);
-  EXPECT_EQ(recorded.urls, std::vector<std::string>{"https://www.example.org/"});
+  EXPECT_EQ(recorded.urls, std::vector<std::string>{"man:vorm(1)"});
+}
+
+TEST_F(VormForms, AboutBoxShowsNoInventedAddress) {
+  app.showAbout();
+  AboutWindow* about = app.about();
+  ASSERT_NE(about, nullptr);
+  for (const std::string& name : about->controlNames()) {
+    const QLabel* l = label(about, name);
+    if (!l) continue;
+    EXPECT_FALSE(l->text().contains(QStringLiteral("example"))) << name;
+    EXPECT_FALSE(l->text().contains(QLatin1Char('@'))) << name;
+  }
+  // Each link follows its lead-in on the same line, whole, inside the box.
+  for (auto [lead, link] : {std::pair{"Label5", "Label3"}, {"Label4", "Label1"}}) {
+    const QRect leadRect = about->controlWidget(lead)->geometry();
+    const QRect linkRect = about->controlWidget(link)->geometry();
+    EXPECT_GT(linkRect.left(), leadRect.right()) << link;
+    EXPECT_LE(linkRect.right(), about->width()) << link;
+  }
+}
+
+// Everything the mouse reaches, reached with the keyboard only: F2 the set
+// toggle and F1 "Помощь" on Form1, which takes every other key as typing;
+// in the about box Tab to the links, the space bar or Enter opens the
+// focused one, and Esc or Enter closes the box.
+TEST_F(VormForms, TheKeyboardAloneReachesEveryLinkAndLabel) {
+  QTest::keyClick(form1(), Qt::Key_F2);
+  EXPECT_EQ(label(form1(), "Label9")->text(), QStringLiteral("Расширенный"));
+  QTest::keyClick(form1(), Qt::Key_F2);
+  EXPECT_EQ(label(form1(), "Label9")->text(), QStringLiteral("Стандарт"));
+
+  QTest::keyClick(form1(), Qt::Key_F1);
+  AboutWindow* about = app.about();
+  ASSERT_NE(about, nullptr);
+  QApplication::setActiveWindow(about);
+  // The box itself has the focus when it opens, so that Enter closes it.
+  EXPECT_EQ(QApplication::focusWidget(), about);
+  QTest::keyClick(about, Qt::Key_Tab);
+  EXPECT_EQ(about->focusWidget(), about->controlWidget("Label3"));
+  QTest::keyClick(about->focusWidget(), Qt::Key_Space);
+  QTest::keyClick(about->focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(about->focusWidget(), about->controlWidget("Label1"));
+  QTest::keyClick(about->focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(recorded.urls,
+            (std::vector<std::string>{"https://opensource.org/license/mit", "man:vorm(1)"}));
+  EXPECT_NE(app.about(), nullptr);
+  QTest::keyClick(about, Qt::Key_Escape);
+  EXPECT_EQ(app.about(), nullptr);
+
+  QTest::keyClick(form1(), Qt::Key_F1);
+  ASSERT_NE(app.about(), nullptr);
+  QTest::keyClick(app.about(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(app.about(), nullptr);
+
+  // Neither F-key was a typing attempt: the drill has not begun, and Esc
+  // of the about box did not end it.
+  EXPECT_FALSE(app.ended());
+  EXPECT_TRUE(recorded.titles.empty());
+  EXPECT_TRUE(label(form1(), "Label6")->text().isEmpty());
+  // After the first key the set is fixed, F2 included.
+  QTest::keyClick(form1(), Qt::Key_F2);
+  QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("Ш"));
+  QApplication::sendEvent(form1(), &typed);
+  QTest::keyClick(form1(), Qt::Key_F2);
+  EXPECT_EQ(label(form1(), "Label9")->text(), QStringLiteral("Расширенный"));
 }
 
 TEST_F(VormForms, ClosingForm1TakesTheAboutBoxAlong) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "logic/author.h"
 #include "logic/text.h"
 
 namespace vorm {
@@ -45,7 +44,7 @@ TEST(VormPhraseBank, ListedEntriesAreExact) {
       {133, "\"Тебя чтоб ТАК ПРОНЕСЛО\" - подумал Кваксель."},
   };
   for (const Row& row : rows) EXPECT_EQ(phraseBank()[row.index], row.text) << "entry " << row.index;
-  EXPECT_EQ(phraseBank()[44], kAuthorSite);
+  EXPECT_EQ(phraseBank()[44], "opensource.org");
 }
 
 TEST(VormPhraseBank, QuotationMarksAreStraightAndTextIsClean) {

@@ -1,6 +1,8 @@
 #include "ui/about_window.h"
 
+#include <QKeyEvent>
 #include <QPaintEvent>
+#include <QShowEvent>
 
 #include "ui/artwork.h"
 #include "ui/click_label.h"
@@ -65,25 +67,58 @@ AboutWindow::AboutWindow(QWidget* owner, UrlOpener& opener)
   text->setText(description);
   text->setWordWrap(true);
 
-  label("Label5", kMailLeadIn, 2175, 2085, 3480, 270);
-  auto* mail = label("Label3", kAuthorEmail, 5685, 2085, 1095, 210);
-  label("Label4", kSiteLeadIn, 2145, 2340, 2955, 255);
-  auto* site = label("Label1", kAuthorSite, 5085, 2340, 1485, 255);
+  // Each lead-in is as wide as its text, and its link follows it on the
+  // same line.
+  auto leadIn = [&](const std::string& name, std::string_view caption, int left, int top,
+                    int height) {
+    auto* l = label(name, caption, left, top, 0, height);
+    l->resize(l->fontMetrics().horizontalAdvance(l->text()) + 2, l->height());
+    return l;
+  };
+  auto* licenceLead = leadIn("Label5", kLicenceLeadIn, 2175, 2085, 270);
+  auto* licence = label("Label3", kLicenceName, 0, 2085, 1095, 210);
+  licence->move(licenceLead->geometry().right() + tw(60), licence->y());
+  auto* helpLead = leadIn("Label4", kHelpLeadIn, 2145, 2340, 255);
+  auto* manual = label("Label1", kManualName, 0, 2340, 1485, 255);
+  manual->move(helpLead->geometry().right() + tw(60), manual->y());
 
-  for (ClickLabel* link : {mail, site}) {
+  for (ClickLabel* link : {licence, manual}) {
     QPalette lp = link->palette();
     lp.setColor(QPalette::WindowText, QColor(0, 0, 255));
     link->setPalette(lp);
     link->setCursor(Qt::PointingHandCursor);
     // The address must show whole: a link cut short is no use.
-    const int needed = link->fontMetrics().horizontalAdvance(link->text()) + 2;
-    if (link->width() < needed) link->resize(needed, link->height());
+    const int needed = link->fontMetrics().horizontalAdvance(link->text()) + 4;
+    link->resize(needed, link->height());
+    // Tab reaches the links; the space bar or Enter opens the focused one.
+    link->setFocusPolicy(Qt::StrongFocus);
   }
-  mail->setToolTip(qs(kMailTip));
-  site->setToolTip(qs(kSiteTip));
-  mail->onClick = [this] { about_.clickLabel3(); };
-  site->onClick = [this] { about_.clickLabel1(); };
+  setTabOrder(licence, manual);
+  // The box itself takes the focus when it opens, not the first link:
+  // Enter then closes it, and Tab goes on to the links.
+  setFocusPolicy(Qt::StrongFocus);
+  licence->setToolTip(qs(kLicenceTip));
+  manual->setToolTip(qs(kManualTip));
+  licence->onClick = [this] { about_.clickLabel3(); };
+  manual->onClick = [this] { about_.clickLabel1(); };
   centreOnScreen();
+}
+
+void AboutWindow::showEvent(QShowEvent* event) {
+  FormWindow::showEvent(event);
+  setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void AboutWindow::keyPressEvent(QKeyEvent* event) {
+  // Esc closes the box; so does Enter while no link has the focus.
+  const int key = event->key();
+  if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+      (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    event->accept();
+    close();
+    return;
+  }
+  FormWindow::keyPressEvent(event);
 }
 
 }  // namespace vorm::ui

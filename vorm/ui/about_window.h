@@ -1,5 +1,6 @@
 #pragma once
-// The about box: description, portrait and the two links.
+// The about box: description, portrait, the program's name, version and
+// licence, and its two links. Esc or Enter closes it.
 #include <memory>
 
 #include "logic/about_box.h"
@@ -10,6 +11,10 @@ namespace vorm::ui {
 class AboutWindow final : public FormWindow {
  public:
   AboutWindow(QWidget* owner, UrlOpener& opener);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   AboutBox about_;

@@ -41,12 +41,14 @@ Form1Window::Form1Window(DrillForm& drill)
   setBorder(label9_);
   setBack(label9_, kLight3D);
   label9_->onClick = [this] { drill_.clickLabel9(); };
+  label9_->setToolTip(QStringLiteral("Стандартный или расширенный набор фраз (F2)"));
 
   auto* label8 = makeLabel("Label8", kHelpCaption, 6795, 0, 825, 240);
   label8->setAlignment(Qt::AlignCenter);
   setBorder(label8);
   setBack(label8, kLight3D);
   label8->onClick = [this] { drill_.clickLabel8(); };
+  label8->setToolTip(QStringLiteral("О программе (F1)"));
 
   makeLabel("Label1", kInstruction, 1485, 225, 5055, 285);
 
@@ -124,6 +126,18 @@ bool Form1Window::event(QEvent* event) {
   // Tab for focus moves: Tab is a typing attempt like any other character.
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
+    // The two labels' keys: they type no character, so they are no
+    // typing attempt and do not fix the phrase set either.
+    if (key->modifiers() == Qt::NoModifier && key->key() == Qt::Key_F1) {
+      drill_.clickLabel8();
+      event->accept();
+      return true;
+    }
+    if (key->modifiers() == Qt::NoModifier && key->key() == Qt::Key_F2) {
+      drill_.clickLabel9();
+      event->accept();
+      return true;
+    }
     std::u32string text = key->text().toStdU32String();
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       text = U"\r";
