@@ -1,8 +1,52 @@
 #include "logic/drill_form.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "logic/text.h"
 
 namespace vorm {
+
+namespace {
+
+// "2,4": the decimal comma of Russian.
+std::string speedText(const DrillFigures& f) {
+  const int64_t tenths = f.speedTenths();
+  return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10);
+}
+
+}  // namespace
+
+int64_t DrillFigures::speedTenths() const {
+  if (milliseconds <= 0) return 0;
+  return (int64_t{characters} * 20000 + milliseconds) / (2 * milliseconds);
+}
+
+std::string durationText(int64_t milliseconds) {
+  const int64_t seconds = std::max<int64_t>(milliseconds, 0) / 1000;
+  if (seconds < 60) return std::to_string(seconds) + " с";
+  char text[48];
+  std::snprintf(text, sizeof text, "%lld мин %02lld с", static_cast<long long>(seconds / 60),
+                static_cast<long long>(seconds % 60));
+  return text;
+}
+
+std::string statusText(const DrillFigures& f) {
+  if (f.finished) {
+    return "Фраз: " + std::to_string(f.entered) + "   Ошибок: " + std::to_string(f.errors) +
+           "   Время: " + durationText(f.milliseconds) + "   Скорость: " + speedText(f) +
+           " зн./с";
+  }
+  return "Фраза " + std::to_string(f.phraseNumber) + " из " + std::to_string(f.phraseCount) +
+         "      Ошибок в этой фразе: " + std::to_string(f.phraseErrors) + " из " +
+         std::to_string(kErrorLimit);
+}
+
+std::string totalsText(const DrillFigures& f) {
+  return "Фраз: " + std::to_string(f.entered) + "\nОшибок: " + std::to_string(f.errors) +
+         "\nВремя: " + durationText(f.milliseconds) + "\nСкорость: " + speedText(f) +
+         " знака в секунду";
+}
 
 DrillForm::DrillForm(TimerFactory& timers, MessageSink& messages, DrillHost& host)
     : timerFactory_(timers), messages_(messages), host_(host) {
@@ -20,7 +64,7 @@ void DrillForm::load() {
   nach();
   // Timer2 runs from the start, so it also fires once on the still empty memory line.
   timer2_->setEnabled(true);
-  host_.changed();
+  refresh();
 }
 
 // Starts the chosen set from its first phrase. The buffer line, the memory line
@@ -47,7 +91,7 @@ void DrillForm::clickLabel9() {
     setStart_ = kExtendedSet.start;
   }
   nach();
-  host_.changed();
+  refresh();
 }
 
 void DrillForm::clickLabel8() {
@@ -57,8 +101,10 @@ void DrillForm::clickLabel8() {
 
 void DrillForm::keyPress(char32_t key) {
   if (ended_) return;
-  // From the first key on the set can no longer be changed.
+  // From the first key on the set can no longer be changed, and the run's
+  // clock runs.
   display_.setToggleEnabled = false;
+  if (!firstKeyAt_) firstKeyAt_ = timerFactory_.nowMs();
   if (key == kEscKey) {
     end();
     return;
@@ -79,7 +125,7 @@ void DrillForm::keyPress(char32_t key) {
     message(kPunishmentTitle, kPunishmentText);
     showPhrase();
   }
-  host_.changed();
+  refresh();
 }
 
 // Every character other than Enter and Esc is an attempt at the next character
@@ -102,18 +148,20 @@ void DrillForm::typeCharacter(char32_t c) {
   --typedCount_;
   commandBuffer_.resize(static_cast<size_t>(typedCount_));
   display_.bufferBack = kErrorColour;
-  ++errorTally_;
+  countError();
   timer1_->setEnabled(true);
 }
 
 void DrillForm::enterPhrase() {
   if (commandBuffer_ != currentPhrase_) {
-    ++errorTally_;
+    countError();
     message(kAdviceTitle, kAdviceText);
     return;
   }
   display_.memory = toUtf8(commandBuffer_);
   display_.buffer.clear();
+  ++entered_;
+  characters_ += phraseLength_;
   ++phraseIndex_;
   if (phraseIndex_ != setEnd_) {
     // Each entered phrase stays in the memory line for the full five seconds,
@@ -121,6 +169,8 @@ void DrillForm::enterPhrase() {
     timer2_->setEnabled(false);
     timer2_->setEnabled(true);
   } else {
+    finishedAt_ = timerFactory_.nowMs();
+    message(kTotalsTitle, totalsText(figures()), MessageIcon::Information);
     message(kSummaryTitle, kSummaryText);
     end();
     return;
@@ -140,16 +190,42 @@ void DrillForm::showPhrase() {
 
 void DrillForm::showBuffer() { display_.buffer = toUtf8(commandBuffer_); }
 
-void DrillForm::message(std::string_view title, std::string_view text) {
+void DrillForm::message(std::string_view title, std::string_view text, MessageIcon icon) {
+  refresh();
+  messages_.show(title, text, icon);
+}
+
+void DrillForm::countError() {
+  ++errorTally_;
+  ++errors_;
+}
+
+DrillFigures DrillForm::figures() const {
+  DrillFigures f;
+  f.phraseCount = setEnd_ - setStart_;
+  // After the last Enter the index stands at the set end; the last phrase is
+  // still the one shown.
+  f.phraseNumber = std::min(phraseIndex_ - setStart_ + 1, f.phraseCount);
+  f.phraseErrors = errorTally_;
+  f.entered = entered_;
+  f.errors = errors_;
+  f.characters = characters_;
+  if (firstKeyAt_) f.milliseconds = finishedAt_.value_or(timerFactory_.nowMs()) - *firstKeyAt_;
+  f.finished = finishedAt_.has_value();
+  return f;
+}
+
+// Brings the status line up to date and lets the window show the display.
+void DrillForm::refresh() {
+  display_.status = statusText(figures());
   host_.changed();
-  messages_.show(title, text, MessageIcon::Critical);
 }
 
 void DrillForm::end() {
   ended_ = true;
   timer1_->setEnabled(false);
   timer2_->setEnabled(false);
-  host_.changed();
+  refresh();
   host_.endProgram();
 }
 
@@ -171,13 +247,13 @@ void DrillForm::timer1Tick() {
       timer1_->setEnabled(false);
       break;
   }
-  host_.changed();
+  refresh();
 }
 
 void DrillForm::timer2Tick() {
   display_.memory.clear();
   timer2_->setEnabled(false);
-  host_.changed();
+  refresh();
 }
 
 void DrillForm::unload() {

@@ -3,6 +3,7 @@
 // widget. A window shows display() and forwards the form's events here.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,8 @@ inline constexpr std::string_view kPunishmentText =
 inline constexpr std::string_view kSummaryTitle = "Резюме от Кварцелия";
 inline constexpr std::string_view kSummaryText =
     "Вы выполнили все задания. Позовите преподавателя.";
+// The run's figures, shown in a box of their own just before the final one.
+inline constexpr std::string_view kTotalsTitle = "Итоги от Кварцелия";
 
 inline constexpr int kBlinkIntervalMs = 200;
 inline constexpr int kEraseIntervalMs = 5000;
@@ -60,6 +63,33 @@ class DrillHost {
   virtual void changed() = 0;
 };
 
+// The figures of a run. The time runs from the first key of the run (a
+// refused key or an Enter counts) to the Enter of the set's last phrase, or
+// to now while the run goes on; the toggle and the help label do not start it.
+struct DrillFigures {
+  int phraseNumber = 1;   // the current phrase's place in its set, from 1
+  int phraseCount = 0;    // phrases of the set
+  int phraseErrors = 0;   // errors on the current phrase since it (re)started
+  int entered = 0;        // phrases entered with Enter
+  int errors = 0;         // every error of the run, restarted phrases' included
+  int characters = 0;     // characters of the entered phrases
+  int64_t milliseconds = 0;
+  bool finished = false;  // the set's last phrase is entered
+
+  // Characters of the entered phrases a second, in tenths rounded to the
+  // nearest (integer arithmetic: no locale, no floating point); 0 before any
+  // time has passed.
+  int64_t speedTenths() const;
+};
+
+// "Фраза 3 из 31    Ошибок в этой фразе: 2 из 5" while the run goes on, the
+// totals on one line once it is over.
+std::string statusText(const DrillFigures& figures);
+// The text of the totals box: phrases, errors, time and speed, a line each.
+std::string totalsText(const DrillFigures& figures);
+// "45 с", "4 мин 07 с"; whole seconds, rounded down.
+std::string durationText(int64_t milliseconds);
+
 // Everything the controls of Form1 show that changes while the drill runs.
 struct DrillDisplay {
   std::string phrase;      // Label2: the whole current phrase, light blue
@@ -69,6 +99,7 @@ struct DrillDisplay {
   std::string memory;      // Label7: the memory line
   std::string setCaption{kStandardCaption};  // Label9
   bool setToggleEnabled = true;
+  std::string status;      // Label10: the place in the set and the phrase's errors
 };
 
 class DrillForm {
@@ -98,6 +129,7 @@ class DrillForm {
   int setStart() const { return setStart_; }
   int setEnd() const { return setEnd_; }
   bool ended() const { return ended_; }
+  DrillFigures figures() const;
 
  private:
   void nach();
@@ -105,7 +137,10 @@ class DrillForm {
   void enterPhrase();
   void showPhrase();
   void showBuffer();
-  void message(std::string_view title, std::string_view text);
+  void message(std::string_view title, std::string_view text,
+               MessageIcon icon = MessageIcon::Critical);
+  void countError();
+  void refresh();
   void end();
   void timer1Tick();
   void timer2Tick();
@@ -124,6 +159,13 @@ class DrillForm {
   int setEnd_ = kStandardSet.end;
   int setStart_ = kStandardSet.start;
   std::vector<std::u32string> phraseBank_;
+
+  // The run's totals, beside the form's own variables.
+  int entered_ = 0;
+  int errors_ = 0;
+  int characters_ = 0;
+  std::optional<int64_t> firstKeyAt_;
+  std::optional<int64_t> finishedAt_;
 
   DrillDisplay display_;
   std::unique_ptr<FormTimer> timer1_;  // "Мигание фона": the error blinking

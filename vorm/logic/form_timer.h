@@ -1,6 +1,7 @@
 #pragma once
 // Interval timers of the forms. The window backs them with real timers; tests
 // and scripted runs back them with a VirtualClock that moves only when told.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,9 @@ class TimerFactory {
   // enable, disable or destroy any timer, its own included.
   virtual std::unique_ptr<FormTimer> createTimer(int intervalMs, bool enabled,
                                                  std::function<void()> onTimer) = 0;
+  // Milliseconds on the clock that drives these timers; only differences
+  // between two readings mean anything.
+  virtual int64_t nowMs() const = 0;
 };
 
 }  // namespace vorm

@@ -21,6 +21,7 @@ class VirtualClock final : public TimerFactory {
   // way fires, earliest first (timers due at the same moment in the order they
   // were made), with now() set to its due time.
   void advance(int64_t ms);
+  int64_t nowMs() const override { return now_; }
   int64_t now() const { return now_; }
 
  private:

@@ -20,7 +20,8 @@ struct Message {
 struct RecordedMessages : MessageSink {
   std::vector<Message> shown;
   void show(std::string_view title, std::string_view text, MessageIcon icon) override {
-    EXPECT_EQ(icon, MessageIcon::Critical);
+    // The drill's own boxes carry the stop icon; the totals are no reproach.
+    EXPECT_EQ(icon, title == kTotalsTitle ? MessageIcon::Information : MessageIcon::Critical);
     shown.push_back({std::string(title), std::string(text)});
   }
 };
@@ -205,7 +206,9 @@ TEST_F(VormDrill, StandardSetEndsAfterIndex133) {
   EXPECT_EQ(form.phraseIndex(), 133);
   EXPECT_EQ(host.ended, 0);
   enterCurrentPhrase();
-  EXPECT_EQ(messages.shown, std::vector<Message>{kSummary});
+  ASSERT_EQ(messages.shown.size(), 2u);
+  EXPECT_EQ(messages.shown[0].title, kTotalsTitle);
+  EXPECT_EQ(messages.shown[1], kSummary);  // the final box stays the last word
   EXPECT_EQ(host.ended, 1);
   EXPECT_TRUE(form.ended());
   EXPECT_EQ(form.display().memory, toUtf8(fromUtf8(phraseBank()[133])));
@@ -219,7 +222,10 @@ TEST_F(VormDrill, ExtendedSetEndsAfterIndex101) {
   EXPECT_EQ(form.phraseIndex(), 101);
   EXPECT_EQ(host.ended, 0);
   enterCurrentPhrase();
-  EXPECT_EQ(messages.shown, std::vector<Message>{kSummary});
+  ASSERT_EQ(messages.shown.size(), 2u);
+  EXPECT_EQ(messages.shown[0].title, kTotalsTitle);
+  EXPECT_NE(messages.shown[0].text.find("Фраз: 102\n"), std::string::npos);
+  EXPECT_EQ(messages.shown[1], kSummary);
   EXPECT_EQ(host.ended, 1);
 }
 
@@ -349,6 +355,131 @@ TEST_F(VormDrill, DisplayChangesAreReportedBeforeEachMessage) {
   const int before = host.changes;
   other.keyPress(kEnterKey);
   EXPECT_GT(checking.changesSeen, before);
+}
+
+// The status line and the run's figures.
+
+TEST_F(VormDrill, StatusShowsThePlaceInTheSetAndThePhrasesErrors) {
+  EXPECT_EQ(form.display().status, "Фраза 1 из 31      Ошибок в этой фразе: 0 из 5");
+  makeErrors(2);
+  EXPECT_EQ(form.display().status, "Фраза 1 из 31      Ошибок в этой фразе: 2 из 5");
+  enterCurrentPhrase();
+  EXPECT_EQ(form.display().status, "Фраза 2 из 31      Ошибок в этой фразе: 0 из 5");
+}
+
+TEST_F(VormDrill, RestartAfterFiveErrorsKeepsThePlaceAndTheRunsErrors) {
+  enterCurrentPhrase();
+  type("гро");
+  makeErrors(5);
+  ASSERT_EQ(messages.shown, std::vector<Message>{kPunishment});
+  const DrillFigures f = form.figures();
+  EXPECT_EQ(f.phraseNumber, 2);   // the same phrase again, not the next
+  EXPECT_EQ(f.phraseErrors, 0);   // its tally starts over with it
+  EXPECT_EQ(f.errors, 5);         // but the run remembers them
+  EXPECT_EQ(f.entered, 1);
+  EXPECT_EQ(f.characters, 5);     // the three typed letters of the restarted phrase do not count
+  EXPECT_EQ(form.display().status, "Фраза 2 из 31      Ошибок в этой фразе: 0 из 5");
+  makeErrors(1);
+  EXPECT_EQ(form.figures().errors, 6);
+  EXPECT_EQ(form.figures().phraseErrors, 1);
+}
+
+TEST_F(VormDrill, IncompleteEnterIsCountedAndShownBeforeTheAdvice) {
+  struct StatusAtMessage : MessageSink {
+    const DrillForm* form = nullptr;
+    std::vector<std::string> seen;
+    void show(std::string_view, std::string_view, MessageIcon) override {
+      seen.push_back(form->display().status);
+    }
+  } checking;
+  DrillForm other(clock, checking, host);
+  checking.form = &other;
+  other.load();
+  other.keyPress(U'Ш');
+  other.keyPress(kEnterKey);
+  ASSERT_EQ(checking.seen.size(), 1u);
+  // The box stands over a status line that already counts the Enter.
+  EXPECT_EQ(checking.seen[0], "Фраза 1 из 31      Ошибок в этой фразе: 1 из 5");
+  const DrillFigures f = other.figures();
+  EXPECT_EQ(f.phraseErrors, 1);
+  EXPECT_EQ(f.errors, 1);
+  EXPECT_EQ(f.entered, 0);
+  EXPECT_EQ(f.phraseNumber, 1);
+}
+
+TEST_F(VormDrill, ToggleBeforeTheFirstKeyChangesTheCountButStartsNoClock) {
+  clock.advance(7000);
+  form.clickLabel9();
+  EXPECT_EQ(form.display().status, "Фраза 1 из 102      Ошибок в этой фразе: 0 из 5");
+  clock.advance(3000);
+  form.clickLabel9();
+  EXPECT_EQ(form.display().status, "Фраза 1 из 31      Ошибок в этой фразе: 0 из 5");
+  EXPECT_EQ(form.figures().milliseconds, 0);
+  clock.advance(2000);
+  form.clickLabel9();  // extended, then the first key
+  type("Ш");
+  clock.advance(1500);
+  EXPECT_EQ(form.figures().phraseCount, 102);
+  EXPECT_EQ(form.figures().milliseconds, 1500);  // from the first key only
+}
+
+TEST_F(VormDrill, TotalsOnAVirtualClock) {
+  // The whole standard set, one phrase every 4 seconds, one wrong key on the
+  // first phrase and an early Enter on the second; five errors on the third
+  // restart it.
+  clock.advance(12000);  // reading the form before the first key: not timed
+  int characters = 0;
+  for (int index = 103; index < 134; ++index) {
+    if (index == 103) makeErrors(1);
+    if (index == 104) form.keyPress(kEnterKey);
+    if (index == 105) makeErrors(5);
+    characters += form.phraseLength();
+    clock.advance(index == 103 ? 0 : 4000);
+    enterCurrentPhrase();
+  }
+  ASSERT_EQ(messages.shown.size(), 4u);  // advice, punishment, totals, final
+  EXPECT_EQ(messages.shown[2].title, kTotalsTitle);
+  // 30 intervals of 4 s from the first key to the last Enter.
+  // 1239 characters in 120 s: 10.325 a second.
+  EXPECT_EQ(characters, 1239);
+  EXPECT_EQ(messages.shown[2].text,
+            "Фраз: 31\nОшибок: 7\nВремя: 2 мин 00 с\nСкорость: 10,3 знака в секунду");
+  const DrillFigures f = form.figures();
+  EXPECT_TRUE(f.finished);
+  EXPECT_EQ(f.entered, 31);
+  EXPECT_EQ(f.errors, 7);
+  EXPECT_EQ(f.characters, characters);
+  EXPECT_EQ(f.milliseconds, 120000);
+  EXPECT_EQ(f.phraseNumber, 31);
+  clock.advance(60000);  // the figures stop with the last Enter
+  EXPECT_EQ(form.figures().milliseconds, 120000);
+  EXPECT_EQ(form.display().status.rfind("Фраз: 31   Ошибок: 7   Время: 2 мин 00 с", 0), 0u);
+}
+
+TEST(VormFigures, DurationAndSpeedRoundAsALearnerReadsThem) {
+  struct Row {
+    int characters;
+    int64_t ms;
+    std::string duration;
+    int64_t tenths;
+  };
+  const Row rows[] = {
+      {0, 0, "0 с", 0},                 // nothing typed yet
+      {5, 999, "0 с", 50},              // 5.005 a second
+      {5, 3000, "3 с", 17},             // 1.666... rounds up
+      {3, 2000, "2 с", 15},             // exactly half way
+      {1, 59999, "59 с", 0},            // 0.0166... rounds to 0.0
+      {120, 60000, "1 мин 00 с", 20},
+      {1000, 247000, "4 мин 07 с", 40},  // 4.048...
+      {9000, 3600000, "60 мин 00 с", 25},
+  };
+  for (const Row& r : rows) {
+    DrillFigures f;
+    f.characters = r.characters;
+    f.milliseconds = r.ms;
+    EXPECT_EQ(durationText(r.ms), r.duration) << r.ms;
+    EXPECT_EQ(f.speedTenths(), r.tenths) << r.characters << " in " << r.ms;
+  }
 }
 
 }  // namespace

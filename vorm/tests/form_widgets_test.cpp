@@ -95,7 +95,7 @@ TEST_F(VormForms, ControlsLieInsideTheirForms) {
   Form1Window* form1 = app.form1();
   app.showAbout();
   ASSERT_NE(app.about(), nullptr);
-  EXPECT_EQ(form1->size(), QSize(512, 183));
+  EXPECT_EQ(form1->size(), QSize(512, 199));  // 183 and the status line
   EXPECT_EQ(app.about()->size(), QSize(512, 183));
   for (FormWindow* form : app.openForms()) {
     for (const std::string& name : form->controlNames()) {

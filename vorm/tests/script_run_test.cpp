@@ -106,7 +106,9 @@ TEST(VormScriptRun, DumpListsEveryControlOfEveryOpenForm) {
   EXPECT_EQ(names, (std::vector<std::string>{
                        "Form1", "Form1.Label1", "Form1.Label2", "Form1.Label3", "Form1.Label4",
                        "Form1.Label5", "Form1.Label6", "Form1.Label7", "Form1.Label8",
-                       "Form1.Label9", "Form1.Timer1", "Form1.Timer2", "about", "about.Label1",
+                       "Form1.Label9", "Form1.Label10", "Form1.Timer1", "Form1.Timer2",
+                       "Form1",  // its figures
+                       "about", "about.Label1",
                        "about.Label2", "about.Label3", "about.Label4", "about.Label5",
                        "about.Picture2"}));
   EXPECT_TRUE(r.has("Form1 caption=Таприкон   ver. 3.0"));
@@ -129,13 +131,18 @@ TEST(VormScriptRun, TheToggleChoosesTheSetOnlyBeforeTheFirstKey) {
 
 TEST(VormScriptRun, TheLastStandardPhraseEndsTheProgram) {
   std::string script;
-  for (int i = kStandardSet.start; i < kStandardSet.end; ++i)
+  for (int i = kStandardSet.start; i < kStandardSet.end; ++i) {
+    if (i > kStandardSet.start) script += "wait 4000\n";
     script += "type " + std::string(phraseBank()[i]) + "\\n\n";
+  }
   script += "dump\n";
   const RunResult r = run(script);
   ASSERT_EQ(r.status, 0) << r.err;
+  // The totals come first, then the final box, and the program ends.
   EXPECT_EQ(r.out,
             "open Form1\n"
+            "msgbox Итоги от Кварцелия | Фраз: 31\\nОшибок: 0\\nВремя: 2 мин 00 с\\n"
+            "Скорость: 10,3 знака в секунду\n"
             "msgbox Резюме от Кварцелия | Вы выполнили все задания. Позовите преподавателя.\n"
             "closed Form1\n"
             "exit\n");
@@ -149,6 +156,11 @@ TEST(VormScriptRun, FiveErrorsRestartThePhrase) {
   EXPECT_TRUE(ok.has("msgbox Наказание от Кварцелия | Вы сделали слишком много ошибок. "
                      "Прийдётся повторить заново."));
   EXPECT_TRUE(ok.has("Form1.Label3 visible=1 enabled=1 bg=#F0F0F0 fg=#0000FF caption=Школа"));
+  // The same phrase again with a fresh tally; the run keeps all five errors.
+  EXPECT_TRUE(ok.has("Form1.Label10 visible=1 enabled=1 bg=#F0F0F0 fg=#000000 "
+                     "caption=Фраза 1 из 31      Ошибок в этой фразе: 0 из 5"));
+  EXPECT_TRUE(ok.has("Form1 figures phrase=1 of=31 phrase_errors=0 entered=0 errors=5 "
+                     "characters=0 time_ms=0 cps=0.0"));
 }
 
 TEST(VormScriptRun, BadLinesStopTheRunWithTheirNumber) {
@@ -183,10 +195,8 @@ TEST(VormScriptRun, ShotsPictureTheForms) {
   const RunResult r = run("type Шx\nshot Form1 " + form1 + "\nclick Form1.Label8\nshot about " + about +
                     "\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const std::string& path : {form1, about}) {
-    const QImage image(QString::fromStdString(path));
-    EXPECT_EQ(image.size(), QSize(512, 183)) << path;
-  }
+  EXPECT_EQ(QImage(QString::fromStdString(form1)).size(), QSize(512, 199));
+  EXPECT_EQ(QImage(QString::fromStdString(about)).size(), QSize(512, 183));
   // The buffer line is in the error colour in the first picture.
   const QImage picture(QString::fromStdString(form1));
   EXPECT_EQ(picture.pixelColor(400, 90), QColor(0xFF, 0x80, 0xFF));

@@ -27,7 +27,8 @@ Form1Window::Form1Window(DrillForm& drill)
     : FormWindow("Form1", nullptr, kForm1Flags), drill_(drill) {
   setWindowTitle(qs(kForm1Caption));
   setWindowIcon(formIcon());
-  setFixedSize(tw(7680), tw(2745));
+  // Designed 7680 x 2745; the status line under the memory line adds 240.
+  setFixedSize(tw(7680), tw(2985));
   setPalette(formPalette());
   setAutoFillBackground(true);
   setFont(formFont());
@@ -80,6 +81,12 @@ Form1Window::Form1Window(DrillForm& drill)
     setBack(line, kBufferWhite);
   }
 
+  // Where the learner stands: the phrase's place in the set and its errors
+  // against the limit; at the end, the run's totals.
+  label10_ = makeLabel("Label10", "", 225, 2580, 7230, 255);
+  label10_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  label10_->setIndent(2);
+
   addTimer("Timer1", [this] { return drill_.timer1().enabled(); });
   addTimer("Timer2", [this] { return drill_.timer2().enabled(); });
   centreOnScreen();
@@ -119,6 +126,7 @@ void Form1Window::sync() {
   label7_->setText(qs(d.memory));
   label9_->setText(qs(d.setCaption));
   label9_->setEnabled(d.setToggleEnabled);
+  label10_->setText(qs(d.status));
 }
 
 bool Form1Window::event(QEvent* event) {

@@ -37,6 +37,7 @@ class Form1Window final : public FormWindow {
   ClickLabel* label6_ = nullptr;
   ClickLabel* label7_ = nullptr;
   ClickLabel* label9_ = nullptr;
+  ClickLabel* label10_ = nullptr;
 };
 
 }  // namespace vorm::ui

@@ -47,4 +47,12 @@ std::unique_ptr<FormTimer> QtTimerFactory::createTimer(int intervalMs, bool enab
   return timer;
 }
 
+QElapsedTimer QtTimerFactory::startedClock() {
+  QElapsedTimer clock;
+  clock.start();
+  return clock;
+}
+
+int64_t QtTimerFactory::nowMs() const { return clock_.elapsed(); }
+
 }  // namespace vorm::ui

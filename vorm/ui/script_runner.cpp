@@ -188,7 +188,20 @@ class Runner {
              << " fg=" << hexColour(info->fore) << " caption=" << escapeCaption(str(info->caption))
              << '\n';
       }
+      if (form == app_.form1()) dumpFigures();
     }
+  }
+
+  // The run's figures as numbers, for checks that should not parse the
+  // Russian of the status line.
+  void dumpFigures() {
+    const DrillFigures f = app_.drill().figures();
+    const int64_t tenths = f.speedTenths();
+    out_ << "Form1 figures phrase=" << f.phraseNumber << " of=" << f.phraseCount
+         << " phrase_errors=" << f.phraseErrors << " entered=" << f.entered
+         << " errors=" << f.errors << " characters=" << f.characters
+         << " time_ms=" << f.milliseconds << " cps=" << tenths / 10 << '.' << tenths % 10
+         << '\n';
   }
 
   std::ostream& out_;
