@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
   vorm::ui::DesktopUrlOpener links;
   vorm::ui::VormApp vorm(timers, messages, links, {{}, {}, [] { QApplication::quit(); }});
   messages.setOwner(vorm.form1());
+  vorm.setKeyboardProbe(vorm::ui::desktopKeyboardAlphabets);
   vorm.start();
-  if (auto alphabets = vorm::ui::desktopKeyboardAlphabets()) vorm.setKeyboardAlphabets(*alphabets);
   if (vorm.ended()) return 0;
   return QApplication::exec();
 }

@@ -13,9 +13,9 @@ std::optional<Alphabet> alphabetOf(char32_t c) {
 
 std::optional<Advice> LayoutAdvisor::check(char32_t expected) {
   const std::optional<Alphabet> alphabet = alphabetOf(expected);
-  if (!alphabet || !available_ || available_->contains(*alphabet) || told_.contains(*alphabet)) {
-    return std::nullopt;
-  }
+  if (!alphabet || told_.contains(*alphabet) || !probe_) return std::nullopt;
+  const std::optional<std::set<Alphabet>> available = probe_();
+  if (!available || available->contains(*alphabet)) return std::nullopt;
   told_.insert(*alphabet);
   const bool cyrillic = *alphabet == Alphabet::Cyrillic;
   Advice advice;

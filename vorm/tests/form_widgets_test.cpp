@@ -223,19 +223,57 @@ TEST_F(VormForms, TextCommittedByAnInputMethodArrivesAsTypedKeys) {
   EXPECT_EQ(app.drill().phraseIndex(), kStandardSet.start + 1);
 }
 
-TEST_F(VormForms, ADesktopWithoutTheAlphabetIsToldOnce) {
-  // The first phrase "Школа" starts with a Cyrillic letter.
-  app.setKeyboardAlphabets({Alphabet::Latin});
+TEST_F(VormForms, ADesktopWithoutTheAlphabetIsToldWhenAKeyIsRefused) {
+  // The first phrase "Школа" starts with a Cyrillic letter. The keyboard
+  // is read when the user is stuck, not at start.
+  std::set<Alphabet> keyboard{Alphabet::Latin};
+  int asked = 0;
+  app.setKeyboardProbe([&] {
+    ++asked;
+    return std::optional<std::set<Alphabet>>(keyboard);
+  });
   QApplication::processEvents();
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(recorded.texts.empty());
+  QTest::keyClick(form1(), Qt::Key_S);
+  QApplication::processEvents();
+  EXPECT_EQ(asked, 1);
   ASSERT_EQ(recorded.texts.size(), 1u);
   EXPECT_EQ(recorded.titles[0], "Совет от Кварцелия");
   EXPECT_NE(recorded.texts[0].find("«Ш» русская"), std::string::npos) << recorded.texts[0];
-  EXPECT_NE(recorded.texts[0].find("setxkbmap -layout us,ru"), std::string::npos);
   // Refused keys go on as before, with no second word.
   QTest::keyClick(form1(), Qt::Key_S);
   QApplication::processEvents();
-  EXPECT_EQ(app.drill().errorTally(), 1);
+  EXPECT_EQ(app.drill().errorTally(), 2);
   EXPECT_EQ(recorded.texts.size(), 1u);
+}
+
+TEST_F(VormForms, AKeyboardThatGainsItsGroupsAfterStartIsNoCauseForAdvice) {
+  // Xwayland's map has one group when the program starts and both once the
+  // compositor's map has arrived: the second is the desktop's.
+  std::set<Alphabet> keyboard{Alphabet::Latin};
+  app.setKeyboardProbe([&] { return std::optional<std::set<Alphabet>>(keyboard); });
+  QApplication::processEvents();
+  keyboard.insert(Alphabet::Cyrillic);
+  QTest::keyClick(form1(), Qt::Key_S);  // the wrong layout: refused, not stuck
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  QApplication::sendEvent(form1(), &enter);  // an early Enter
+  QApplication::processEvents();
+  EXPECT_EQ(recorded.titles, std::vector<std::string>{"Совет от Кварцелия"});
+  EXPECT_EQ(recorded.texts[0].rfind("Тру - тру", 0), 0u);  // the drill's own advice only
+  // Right keys never ask the keyboard.
+  int asked = 0;
+  app.setKeyboardProbe([&] {
+    ++asked;
+    return std::optional<std::set<Alphabet>>(keyboard);
+  });
+  for (QChar c : QStringLiteral("Школа")) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(form1(), &press);
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(app.drill().typedCount(), 5);
+  EXPECT_EQ(asked, 0);
 }
 
 }  // namespace

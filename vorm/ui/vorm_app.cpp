@@ -89,13 +89,16 @@ void VormApp::changed() {
   adviseOnLayout();
 }
 
-void VormApp::setKeyboardAlphabets(std::set<Alphabet> alphabets) {
-  advisor_.setAvailable(std::move(alphabets));
-  adviseOnLayout();
-}
+void VormApp::setKeyboardProbe(AlphabetProbe probe) { advisor_.setProbe(std::move(probe)); }
 
+// Looks at the keyboard only when the drill has just counted an error: a
+// user who types on is not stuck, and a keyboard map read before the first
+// key may not be the desktop's final one.
 void VormApp::adviseOnLayout() {
   if (ended_ || drill_->ended()) return;
+  const int errors = drill_->figures().errors;
+  if (errors == errorsSeen_) return;
+  errorsSeen_ = errors;
   const std::u32string_view phrase = drill_->currentPhrase();
   const auto next = static_cast<size_t>(drill_->typedCount());
   if (next >= phrase.size()) return;

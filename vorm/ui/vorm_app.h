@@ -32,10 +32,11 @@ class VormApp final : public DrillHost {
   void start();
   // Ends the run without closing the forms (a script that has run out).
   void finish();
-  // The alphabets the desktop's keyboard types. When the phrase asks for a
-  // letter of another one, a message says so, once for each alphabet.
-  // Without this call (a desktop that cannot be asked) nothing is said.
-  void setKeyboardAlphabets(std::set<Alphabet> alphabets);
+  // How to read the alphabets the desktop's keyboard types. When a key is
+  // refused at a letter of an alphabet the keyboard lacks (read at that
+  // moment), a message says so, once for each alphabet. Without a probe (a
+  // desktop that cannot be asked) nothing is said.
+  void setKeyboardProbe(AlphabetProbe probe);
   bool ended() const { return ended_; }
 
   DrillForm& drill() { return *drill_; }
@@ -62,6 +63,7 @@ class VormApp final : public DrillHost {
   std::unique_ptr<DrillForm> drill_;
   std::unique_ptr<Form1Window> form1_;
   QPointer<AboutWindow> about_;
+  int errorsSeen_ = 0;  // the drill's error count when the advisor last looked
   bool form1Open_ = false;
   bool ended_ = false;
 };

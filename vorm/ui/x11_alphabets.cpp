@@ -27,17 +27,30 @@ std::optional<std::set<Alphabet>> x11KeyboardAlphabets(void* handle) {
   if (display == nullptr || !XkbQueryExtension(display, &opcode, &event, &error, &major, &minor)) {
     return std::nullopt;
   }
-  int minKey = 0, maxKey = 0;
-  XDisplayKeycodes(display, &minKey, &maxKey);
+  // The map as the server holds it now. Xlib's own copy (behind
+  // XkbKeycodeToKeysym) is loaded once and refreshed only by keyboard
+  // events that pass through Xlib's queue, which Qt's event loop never
+  // reads: a map that gained its groups after that first load (Xwayland
+  // takes the compositor's map once it runs; a layout added later) would
+  // never show them.
+  XkbDescPtr map = XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
+  if (map == nullptr || map->map == nullptr) {
+    if (map != nullptr) XkbFreeKeyboard(map, 0, True);
+    return std::nullopt;
+  }
   std::set<Alphabet> found;
-  for (int group = 0; group < XkbNumKbdGroups; ++group) {
-    for (int key = minKey; key <= maxKey; ++key) {
-      for (int level = 0; level < 2; ++level) {
-        const KeySym sym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(key), group, level);
-        if (auto alphabet = alphabetOfKeysym(sym)) found.insert(*alphabet);
+  for (int key = map->min_key_code; key <= map->max_key_code; ++key) {
+    const auto code = static_cast<KeyCode>(key);
+    for (int group = 0; group < XkbKeyNumGroups(map, code); ++group) {
+      const int levels = XkbKeyGroupWidth(map, code, group);
+      for (int level = 0; level < levels && level < 2; ++level) {
+        if (auto alphabet = alphabetOfKeysym(XkbKeySymEntry(map, code, level, group))) {
+          found.insert(*alphabet);
+        }
       }
     }
   }
+  XkbFreeKeyboard(map, 0, True);
   return found;
 }
 

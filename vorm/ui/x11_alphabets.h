@@ -8,8 +8,9 @@
 
 namespace vorm::ui {
 
-// Alphabets of the letters on the display's keyboard groups (a Display*);
-// nothing when the display has no keyboard extension to ask.
+// Alphabets of the letters on the display's keyboard groups (a Display*),
+// read from the server on each call; nothing when the display has no
+// keyboard extension to ask.
 std::optional<std::set<Alphabet>> x11KeyboardAlphabets(void* display);
 
 }  // namespace vorm::ui
