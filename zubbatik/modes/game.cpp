@@ -229,7 +229,7 @@ void suspend() {
 
 void typeKey(uint32_t keyWord) {
   const uint8_t s = keyByteOf(keyWord);
-  pressKey(keyboardPanel.layout.findKeyByScan(s));
+  if (pressKey(keyboardPanel.layout.findKeyByScan(s))) platform().keyChangeDrawn();
   if (s == kKeyEsc) {
     snapHero();
     enterPlayState(PlaySuspend);
@@ -245,6 +245,7 @@ void typeKey(uint32_t keyWord) {
     const auto x = static_cast<uint16_t>(trackX + kSymbolPitch * trackPos);
     const auto top = static_cast<uint16_t>(groundY - glyphHeight());
     repaintGround(x, top, glyphWidth(), glyphHeight());
+    platform().keyChangeDrawn();  // the symbol is gone
     heroTargetX = static_cast<uint16_t>(heroX + kSymbolPitch);
     startAnimation(letterOffPicture, kLetterOffSlot, x, top, kLetterOffDelay, kOnceOverBackground);
     ++trackPos;
