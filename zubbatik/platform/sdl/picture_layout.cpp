@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace zb {
 
@@ -115,30 +118,50 @@ void paintSmooth(const PictureLayout& layout, const IndexedPicture& picture, con
   int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
   layout.columns.shownRange(r.left, r.right, x0, x1);
   layout.rows.shownRange(r.top, r.bottom, y0, y1);
+  if (x0 >= x1 || y0 >= y1) return;
   const PictureAxis& cols = layout.columns;
   const uint32_t* colours = picture.colours;
-  auto rowOf = [&](int y) {
-    return picture.pixels + static_cast<size_t>(picture.height - 1 - y) * static_cast<size_t>(picture.stride);
+  // A picture row enlarged across [x0, x1): several shown rows in a row
+  // read the same picture rows, so each is enlarged once and kept.
+  const auto span = static_cast<size_t>(x1 - x0);
+  std::vector<uint32_t> lines(2 * span);
+  uint32_t* upperLine = lines.data();
+  uint32_t* lowerLine = lines.data() + span;
+  int upperRow = -1, lowerRow = -1;
+  auto enlarge = [&](int row, uint32_t* line) {
+    const uint8_t* src = picture.pixels + static_cast<size_t>(picture.height - 1 - row) * static_cast<size_t>(picture.stride);
+    for (int x = x0; x < x1; ++x) {
+      const auto sx = static_cast<size_t>(x);
+      const uint32_t wx = cols.weight[sx];
+      uint32_t p = colours[src[cols.from[sx]]];
+      if (wx != 0) p = blend(p, colours[src[cols.to[sx]]], wx);
+      line[x - x0] = p;
+    }
   };
   for (int y = y0; y < y1; ++y) {
     const auto sy = static_cast<size_t>(y);
-    const uint8_t* upper = rowOf(layout.rows.from[sy]);
-    const uint8_t* lower = rowOf(layout.rows.to[sy]);
+    const int upper = layout.rows.from[sy];
     const uint32_t wy = layout.rows.weight[sy];
-    auto* out = reinterpret_cast<uint32_t*>(surface + static_cast<size_t>(layout.top + y) * pitch) + layout.left;
-    for (int x = x0; x < x1; ++x) {
-      const auto sx = static_cast<size_t>(x);
-      const uint16_t a = cols.from[sx], b = cols.to[sx];
-      const uint32_t wx = cols.weight[sx];
-      uint32_t top = colours[upper[a]];
-      if (wx != 0) top = blend(top, colours[upper[b]], wx);
-      if (wy != 0) {
-        uint32_t bottom = colours[lower[a]];
-        if (wx != 0) bottom = blend(bottom, colours[lower[b]], wx);
-        top = blend(top, bottom, wy);
+    if (upper != upperRow) {
+      if (upper == lowerRow) {
+        std::swap(upperLine, lowerLine);
+        std::swap(upperRow, lowerRow);
+      } else {
+        enlarge(upper, upperLine);
+        upperRow = upper;
       }
-      out[x] = top;
     }
+    auto* out = reinterpret_cast<uint32_t*>(surface + static_cast<size_t>(layout.top + y) * pitch) + layout.left + x0;
+    if (wy == 0) {
+      std::memcpy(out, upperLine, span * sizeof(uint32_t));
+      continue;
+    }
+    const int lower = layout.rows.to[sy];
+    if (lower != lowerRow) {
+      enlarge(lower, lowerLine);
+      lowerRow = lower;
+    }
+    for (size_t i = 0; i < span; ++i) out[i] = blend(upperLine[i], lowerLine[i], wy);
   }
 }
 

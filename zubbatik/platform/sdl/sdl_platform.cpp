@@ -29,7 +29,7 @@ constexpr EventLoop::Micros kAudioIdleClose = 2'000'000;
 // The frame a window manager usually puts around a window (a title bar and
 // thin borders), allowed for before the real one is known.
 constexpr int kFrameGuessWidth = 16;
-constexpr int kFrameGuessHeight = 64;
+constexpr int kFrameGuessHeight = 40;
 
 // The per-user bus socket that the D-Bus library finds by itself when the
 // session bus address is not in the environment.
@@ -287,6 +287,11 @@ bool SdlPlatform::takeSurface() {
   // Blending works on 32-bit pixels; other surfaces keep whole factors.
   const bool smooth = surface_->format->BytesPerPixel == 4;
   layout_ = fitPicture(surface_->w, surface_->h, clientWidth(), clientHeight(), smooth);
+  char line[120];
+  std::snprintf(line, sizeof line, "picture %d x %d at %d, %d on a %d x %d surface (%s)\n", layout_.width,
+                layout_.height, layout_.left, layout_.top, surface_->w, surface_->h,
+                layout_.whole() ? "whole factor" : "smoothly enlarged");
+  debugLog(line);
   if (layout_.hasBorder(surface_->w, surface_->h)) {
     SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
     sendWhole_ = true;
