@@ -1,16 +1,22 @@
 // The window's picture: the scale the window opens at, where the picture
 // sits on a larger surface (full screen), how it is enlarged between whole
-// factors, and which window system the environment leads SDL to.
+// factors, which window system the environment leads SDL to, and which key
+// presses the debug log times to the screen.
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/sdl/picture_layout.h"
+#include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/window_system.h"
+#include "platform/window_events.h"
 
 namespace {
 
@@ -250,6 +256,81 @@ TEST(WindowSystem, TheEnvironmentNamesTheDriverSdlPicks) {
     EXPECT_EQ(zb::expectedWindowSystem(c.videoDriver, c.display, c.waylandDisplay), c.system)
         << (c.videoDriver ? c.videoDriver : "(unset)") << " / " << (c.display ? c.display : "(unset)");
   }
+}
+
+// A window whose screens answer the A key by drawing (its key cap) and
+// every other key with nothing, on SDL's dummy video driver.
+class KeyAnswers : public zb::WindowEvents {
+ public:
+  explicit KeyAnswers(zb::SdlPlatform& window) : window_(window) {}
+  void keyDown(uint8_t keyByte) override {
+    if (keyByte != 0x1E) return;
+    window_.invalidate(zb::Rect{10, 10, 40, 40});
+    window_.keyChangeDrawn();
+  }
+  void keyUp(uint8_t) override {}
+  void buttonDown(zb::MouseButton, uint32_t, int, int) override {}
+  void notification(zb::Notification, uint32_t) override {}
+  void clipFinished() override {}
+  void activate(bool) override {}
+  void closeRequested() override {}
+  void destroyed() override {}
+
+ private:
+  zb::SdlPlatform& window_;
+};
+
+zb::SdlPlatform* keyWindow = nullptr;
+int keyTicks = 0;
+
+void pushKey(SDL_Scancode key) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.scancode = key;
+  SDL_PushEvent(&event);
+}
+
+// Every 10 ms: an animation step draws something (tick 1), A is pressed
+// (tick 2), the window closes (tick 4).
+void keyScript(uint32_t) {
+  switch (++keyTicks) {
+    case 1: keyWindow->invalidate(zb::Rect{300, 300, 340, 340}); break;
+    case 2: pushKey(SDL_SCANCODE_A); break;
+    case 4: keyWindow->destroyWindow(); break;
+    default: break;
+  }
+}
+
+// B changes nothing and is not timed, though an animation step is sent
+// after it; A's key cap is drawn and A is timed once.
+TEST(KeyToScreen, OnlyKeysWhoseAnswerIsDrawnAreTimed) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  zb::SdlPlatform window;
+  KeyAnswers answers(window);
+  window.loop().setWindowEvents(&answers);
+  zb::SdlPlatform::Options options;
+  options.scale = 1;
+  options.debug = true;
+  std::string error;
+  ::testing::internal::CaptureStderr();
+  const bool created = window.createWindow(options, error);
+  if (!created) ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(created) << error;
+  std::vector<uint8_t> pixels(632 * 440, 3);
+  std::array<uint8_t, 1024> colours{};
+  window.setFrameSource([&] { return zb::FrameView{pixels.data(), 630, 440, 632, colours.data()}; });
+  keyWindow = &window;
+  keyTicks = 0;
+  pushKey(SDL_SCANCODE_B);
+  window.createTimer(10, keyScript, 0);
+  window.run();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  keyWindow = nullptr;
+  std::istringstream lines(log);
+  std::string line;
+  int timed = 0;
+  while (std::getline(lines, line)) timed += line.rfind("key to screen ", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(timed, 1) << log;
 }
 
 }  // namespace
