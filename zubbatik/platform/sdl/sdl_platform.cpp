@@ -190,12 +190,19 @@ void SdlPlatform::show() {
   // take half its frame.
   invalidateAll();
   present();
-  if (fullscreen_) return;
-  // Centre the whole window, frame included, on the usable area. A window
-  // manager frames the window after it is mapped and then announces the
-  // frame's size (_NET_FRAME_EXTENTS), often after SDL_ShowWindow has
-  // returned: wait a moment for it. Without a window manager there is no
-  // frame and the sizes stay 0.
+  // A window started on the whole screen gets its frame when it first
+  // leaves it.
+  if (!fullscreen_) fitWindowToDesktop();
+}
+
+// Sizes (when the scale is the program's choice) and centres the whole
+// window, frame included, on the usable area. A window manager frames the
+// window after it is mapped and then announces the frame's size
+// (_NET_FRAME_EXTENTS), often after SDL_ShowWindow has returned: wait a
+// moment for it. Without a window manager there is no frame and the sizes
+// stay 0.
+void SdlPlatform::fitWindowToDesktop() {
+  fitted_ = true;
   int top = 0, left = 0, bottom = 0, right = 0;
   const Uint32 started = SDL_GetTicks();
   for (;;) {
@@ -312,6 +319,7 @@ void SdlPlatform::toggleFullscreen() {
   // The size changes (SDL says so with an event too): a new surface.
   surface_ = nullptr;
   invalidateAll();
+  if (!fullscreen_ && !fitted_) fitWindowToDesktop();
 }
 
 void SdlPlatform::present() {

@@ -128,7 +128,8 @@ class SdlPlatform final : public Platform {
   CursorId cursor_ = kArrowCursor;
   bool destroyed_ = false;
   bool firstFramePresented_ = false;
-  int scale_ = 1;  // the window's scale outside full screen
+  int scale_ = 1;        // the window's scale outside full screen
+  bool fitted_ = false;  // sized and centred with its frame known
   // With --debug: when the latest key press whose answer is not yet drawn
   // arrived, and the key presses whose answer is drawn but not yet sent.
   std::chrono::steady_clock::time_point keyWaiting_{};
