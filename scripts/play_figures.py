@@ -6,12 +6,14 @@ installed), opens a game on the Russian layout at level 2 with real key
 presses (xdotool), types the two new letters and then measures, while the
 enemy chases the hero:
   - processor use of the process over a window of play (no keys pressed),
-  - from a key press to the presented frame that shows it, over N presses
-    of Shift (which shows the key pressed and costs no damage), as the
-    program's own debug log reports it,
+  - from a key press to the first presented frame that shows its answer
+    (the key cap pressed), over N presses of Shift (which shows the key
+    pressed and costs no damage), as the program's own debug log reports
+    it ("key to screen": a key that changes nothing on screen is not
+    timed),
   - resident memory.
 
-  scripts/play_figures.py [--zubbatik build/zubbatik/zubbatik] [--presses 200] [--seconds 10]
+  scripts/play_figures.py [--zubbatik build/zubbatik/zubbatik] [--presses 200] [--seconds 10] [--scale 1]
 """
 
 import argparse
@@ -47,6 +49,7 @@ def main():
     parser.add_argument("--presses", type=int, default=200)
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--display", default=":73")
+    parser.add_argument("--scale", default="1")
     args = parser.parse_args()
     for tool in ("Xvfb", "xdotool"):
         if shutil.which(tool) is None:
@@ -61,7 +64,7 @@ def main():
         wm = subprocess.Popen(["openbox"], env=env, stderr=subprocess.DEVNULL)
         time.sleep(1)
     state = tempfile.mkdtemp(prefix="zubbatik-figures-")
-    game = subprocess.Popen([args.zubbatik, "--debug", "--scale", "1", "--state-dir", state], env=env,
+    game = subprocess.Popen([args.zubbatik, "--debug", "--scale", args.scale, "--state-dir", state], env=env,
                             stderr=subprocess.PIPE, text=True, bufsize=1)
     log = []
     threading.Thread(target=lambda: log.extend(iter(game.stderr.readline, "")), daemon=True).start()
@@ -86,7 +89,7 @@ def main():
         for _ in range(args.presses):
             keys("shift", delay=0.005)
         time.sleep(0.5)
-        latencies = [float(line.split()[3]) for line in log[before:] if line.startswith("key to frame")]
+        latencies = [float(line.split()[3]) for line in log[before:] if line.startswith("key to screen")]
         cpu0, t0 = cpu_seconds(game.pid), time.monotonic()
         time.sleep(args.seconds)
         cpu = cpu_seconds(game.pid) - cpu0
@@ -105,10 +108,10 @@ def main():
     if latencies:
         latencies.sort()
         p = lambda q: latencies[min(len(latencies) - 1, int(q * len(latencies)))]
-        print("key press to presented frame over %d presses: p50 %.3f ms, p99 %.3f ms, max %.3f ms"
-              % (len(latencies), statistics.median(latencies), p(0.99), latencies[-1]))
+        print("key press to the frame showing it, %d of %d presses timed: p50 %.3f ms, p99 %.3f ms, max %.3f ms"
+              % (len(latencies), args.presses, statistics.median(latencies), p(0.99), latencies[-1]))
     else:
-        print("no key-to-frame figures in the debug log")
+        print("no key-to-screen figures in the debug log")
     print("resident memory during play: %d kB (peak %d kB)" % (rss, peak))
 
 

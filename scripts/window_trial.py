@@ -19,11 +19,13 @@ takes a screenshot of the window at every step that matters:
             key (its cap turns rose), then hands off until a catch; prints
             the clips the game played (SDL's disk driver takes the sound,
             the latest clip in OUT/sound.raw)
-  fullscreen  F11 to the whole screen (the picture twice as large, centred
-            on black), a click on the picture and one on the border, F11
-            back to the window
+  fullscreen  F11 to the whole screen (the picture filling its height or
+            width, centred on black), a click on the picture and one on
+            the border, F11 back to the window
 
-  scripts/window_trial.py [--zubbatik EXE] [--out DIR] game|level-up|lesson|child|fullscreen
+  scripts/window_trial.py [--zubbatik EXE] [--out DIR] [--screen WxH] game|level-up|lesson|child|fullscreen
+
+The screen is 1280 x 1024 unless --screen says otherwise.
 """
 
 import argparse
@@ -55,9 +57,10 @@ for first, row in ((0x10, "qwertyuiop"), (0x1E, "asdfghjkl"), (0x2C, "zxcvbnm"))
 
 
 class Window:
-    def __init__(self, exe, out, display=":74", sound_file=None):
+    def __init__(self, exe, out, display=":74", screen="1280x1024", sound_file=None):
         self.out = out
-        self.xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        self.screen = tuple(int(n) for n in screen.split("x"))
+        self.xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", screen + "x24", "-nolisten", "tcp"],
                                      stderr=subprocess.DEVNULL)
         time.sleep(1)
         self.env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
@@ -316,11 +319,19 @@ def fullscreen(w, keys):
     w.shot("window")
     w.key("F11", pause=1.5)
     w.shot("fullscreen-language-menu")
-    # The screen is 1280 x 1024: the picture at scale 2 from (10, 72).
-    w.xdo("mousemove", "5", "5")         # the border: nobody sees it
+    # The picture fills the screen's height or width, centred (on 1280 x
+    # 1024: 1280 x 894 from (0, 65)).
+    sw, sh = w.screen
+    if sw * 440 <= sh * 630:
+        pw, ph = sw, (2 * sw * 440 + 630) // 1260
+    else:
+        pw, ph = (2 * sh * 630 + 440) // 880, sh
+    left, top = (sw - pw) // 2, (sh - ph) // 2
+    w.xdo("mousemove", "5", "5")         # the border (on a screen of another shape): nobody sees it
     w.xdo("click", "1")
     time.sleep(0.5)
-    w.xdo("mousemove", str(10 + 2 * 300), str(72 + 2 * 200))
+    # Picture pixel (300, 200).
+    w.xdo("mousemove", str(left + (300 * pw + pw // 2) // 630), str(top + (200 * ph + ph // 2) // 440))
     w.xdo("click", "1")
     time.sleep(1.5)
     w.shot("fullscreen-after-click")
@@ -332,6 +343,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--zubbatik", default=os.path.join(HERE, "..", "build", "zubbatik", "zubbatik"))
     parser.add_argument("--out", default="window-trial")
+    parser.add_argument("--screen", default="1280x1024")
     parser.add_argument("scenario", choices=["game", "level-up", "lesson", "child", "fullscreen"])
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
@@ -341,7 +353,7 @@ def main():
     play, layout = scenarios[args.scenario]
     keys = Keys(sources, layout)
     sound = os.path.abspath(os.path.join(args.out, "sound.raw")) if args.scenario == "child" else None
-    w = Window(args.zubbatik, args.out, sound_file=sound)
+    w = Window(args.zubbatik, args.out, screen=args.screen, sound_file=sound)
     try:
         play(w, keys)
     finally:

@@ -49,7 +49,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, qt6-wayland, libqt6sql6-sqlite, fonts-liberation2")
 # The help page and the about box's links open in the desktop's browser.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# zubbatik as a native Wayland client (SDL_VIDEODRIVER=wayland) gets its
+# title bar from the decoration plugin that SDL loads through libdecor;
+# without one the window has no frame on compositors that leave
+# decorations to the client.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libdecor-0-plugin-1-cairo | libdecor-0-plugin-1")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -2,8 +2,9 @@
 // processor time it takes while one 100 ms looping animation runs, how late
 // periodic steps of a 40 ms timer come, the resident memory), then the
 // program itself, started as a child: its processor use on the animated
-// language menu and on the records screen (no animation) at scale 1 and 2,
-// as medians of several windows of play, its first frame with SDL's dummy
+// language menu and on the records screen (no animation) at scale 1 and 2
+// and on the whole screen of the display, as medians of several windows of
+// play, its first frame with SDL's dummy
 // audio and with the machine's own drivers, its resident memory, and the
 // same processor figure for Tux Typing when it is installed. Run it under a
 // display with a window manager (for example Xvfb and openbox); it prints
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -39,6 +41,7 @@
 #include "engine/framebuffer.h"
 #include "engine/image.h"
 #include "engine/writers.h"
+#include "platform/sdl/picture_layout.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
@@ -217,6 +220,33 @@ std::optional<double> firstFrame(const std::filesystem::path& log) {
   return std::nullopt;
 }
 
+// --- Full screen between whole factors -------------------------------------
+
+// The time of one repaint of the whole picture smoothly enlarged to fill a
+// screen's height, into memory (what a full-screen present converts before
+// sending; the menus' animations repaint small rectangles of it).
+void smoothRepaintFigures() {
+  std::vector<uint8_t> pixels(size_t(632) * 440);
+  std::mt19937 random(7);
+  for (uint8_t& p : pixels) p = uint8_t(random());
+  std::vector<uint32_t> colours(256);
+  for (size_t i = 0; i < colours.size(); ++i) colours[i] = uint32_t(i) * 0x010203u;
+  const zb::IndexedPicture picture{pixels.data(), 630, 440, 632, colours.data()};
+  for (auto [w, h] : {std::pair{1366, 768}, std::pair{1920, 1080}}) {
+    const zb::PictureLayout layout = zb::fitPicture(w, h, 630, 440);
+    std::vector<uint32_t> surface(size_t(w) * h);
+    std::vector<double> ms;
+    for (int i = 0; i < 30; ++i) {
+      auto t0 = std::chrono::steady_clock::now();
+      zb::paintSmooth(layout, picture, zb::Rect{0, 0, 630, 440}, reinterpret_cast<uint8_t*>(surface.data()), w * 4);
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("full screen %d x %d, picture %d x %d: a whole repaint takes %.2f ms (median of 30)\n", w, h,
+                layout.width, layout.height, ms[ms.size() / 2]);
+  }
+}
+
 struct ProgramFigures {
   double language = 0;  // medians, % of a core
   std::optional<double> still;
@@ -238,8 +268,13 @@ void programFigures(const std::filesystem::path& zubbatik, const std::filesystem
   const std::vector<std::pair<std::string, std::string>> dummyAudio{{"SDL_AUDIODRIVER", "dummy"}};
   double languageAtOne = 0;
   long peakKb = 0;
-  for (int scale : {1, 2}) {
-    pid_t pid = spawn(args(scale), dummyAudio, log);
+  // The window at scale 1 and 2, then the whole screen of this display
+  // (the picture filling its height or width).
+  for (int run : {1, 2, 0}) {
+    std::vector<std::string> argv = args(run == 0 ? 1 : run);
+    if (run == 0) argv.push_back("--fullscreen");
+    const std::string name = run == 0 ? std::string("full screen") : "scale " + std::to_string(run);
+    pid_t pid = spawn(argv, dummyAudio, log);
     sleepSeconds(2.5);
     std::vector<double> language = corePercents(pid, windows, seconds);
     std::vector<double> still;
@@ -252,24 +287,36 @@ void programFigures(const std::filesystem::path& zubbatik, const std::filesystem
       sleepSeconds(2.5);
       still = corePercents(pid, windows, seconds);
     }
-    peakKb = std::max(peakKb, childKilobytes(pid, "VmHWM:"));
+    if (run != 0) peakKb = std::max(peakKb, childKilobytes(pid, "VmHWM:"));
     long rss = childKilobytes(pid, "VmRSS:");
     stop(pid);
+    if (run == 0) {
+      // Where the picture went, as the program's debug log says.
+      std::ifstream in(log);
+      std::string line, picture;
+      while (std::getline(in, line))
+        if (line.rfind("picture ", 0) == 0) picture = line;
+      std::printf("full screen: %s\n", picture.empty() ? "(no picture line in the log)" : picture.c_str());
+    }
     double lang = median(language);
-    double target = scale == 1 ? 0.3 : 0.4;
-    std::printf("scale %d, animated language menu: median %.3f%% of a core (%s) [target under %.1f%%: %s]\n", scale,
-                lang, list(language).c_str(), target, verdict(lang < target));
+    if (run == 0) {
+      std::printf("%s, animated language menu: median %.3f%% of a core (%s)\n", name.c_str(), lang,
+                  list(language).c_str());
+    } else {
+      std::printf("%s, animated language menu: median %.3f%% of a core (%s) [target under 0.3%%: %s]\n",
+                  name.c_str(), lang, list(language).c_str(), verdict(lang < 0.3));
+    }
     if (xdotool) {
       double st = median(still);
-      std::printf("scale %d, records screen (still):  median %.3f%% of a core (%s) [target under 0.05%%: %s]\n",
-                  scale, st, list(still).c_str(), verdict(st < 0.05));
+      std::printf("%s, records screen (still):  median %.3f%% of a core (%s) [target under 0.05%%: %s]\n",
+                  name.c_str(), st, list(still).c_str(), verdict(st < 0.05));
     } else {
-      std::printf("scale %d, records screen (still):  skipped, needs xdotool\n", scale);
+      std::printf("%s, records screen (still):  skipped, needs xdotool\n", name.c_str());
     }
-    std::printf("scale %d, resident memory at the end: %ld kB\n", scale, rss);
-    if (scale == 1) languageAtOne = lang;
+    std::printf("%s, resident memory at the end: %ld kB\n", name.c_str(), rss);
+    if (run == 1) languageAtOne = lang;
   }
-  std::printf("resident memory, peak of both runs: %ld kB [target under 16 MB: %s]\n", peakKb,
+  std::printf("resident memory, peak of the two window runs: %ld kB [target under 16 MB: %s]\n", peakKb,
               verdict(peakKb >= 0 && peakKb < 16 * 1024));
 
   // First frames: with the dummy sound device, and with the machine's own
@@ -438,6 +485,7 @@ int main(int argc, char** argv) {
     }
     zb::setPlatform(nullptr);
   }
+  smoothRepaintFigures();
   std::fflush(stdout);
   if (programs) {
     if (access(zubbatik.c_str(), X_OK) == 0) {

@@ -296,7 +296,7 @@ void suspend() {
 
 void typeKey(uint32_t keyWord) {
   const uint8_t s = keyByteOf(keyWord);
-  pressKey(keyboardPanel.layout.findKeyByScan(s));
+  if (pressKey(keyboardPanel.layout.findKeyByScan(s))) platform().keyChangeDrawn();
   if (s == kKeyEsc) {
     snapHero();
     enterPlayState(PlaySuspend);
@@ -315,6 +315,7 @@ void typeKey(uint32_t keyWord) {
     const uint16_t glyph = glyphOf(track[trackPos]);
     repaintGround(x, top, std::max(glyphWidth(), fieldFont.width(glyph)),
                   std::max(glyphHeight(), fieldFont.height(glyph)));
+    platform().keyChangeDrawn();  // the symbol is gone
     heroTargetX = static_cast<uint16_t>(heroX + kSymbolPitch);
     startAnimation(letterOffPicture, kLetterOffSlot, x, top, kLetterOffDelay, kOnceOverBackground);
     ++trackPos;

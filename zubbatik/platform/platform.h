@@ -80,6 +80,10 @@ class Platform {
   // --- Diagnostics --------------------------------------------------------
   // The debug log (one line of text, newline included).
   virtual void debugLog(const char* text) = 0;
+  // The answer to the latest key press (its key cap, its symbol) is now in
+  // the frame buffer. The window backend logs how long such a key takes to
+  // reach the screen; a key that changed nothing is not timed.
+  virtual void keyChangeDrawn() {}
 };
 
 // The platform in use. Before setPlatform is called (and after it is called

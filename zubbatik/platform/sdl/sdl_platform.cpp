@@ -16,6 +16,7 @@
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/sound_probe.h"
 #include "platform/sdl/window_icon.h"
+#include "platform/sdl/window_system.h"
 
 namespace zb {
 
@@ -24,6 +25,11 @@ namespace {
 // How long the wave device stays open after the last clip has ended, so
 // that a burst of clicks does not reopen it for each one.
 constexpr EventLoop::Micros kAudioIdleClose = 2'000'000;
+
+// The frame a window manager usually puts around a window (a title bar and
+// thin borders), allowed for before the real one is known.
+constexpr int kFrameGuessWidth = 16;
+constexpr int kFrameGuessHeight = 40;
 
 // The per-user bus socket that the D-Bus library finds by itself when the
 // session bus address is not in the environment.
@@ -104,20 +110,19 @@ EventLoop::Micros SdlPlatform::clockNow() const {
 
 bool SdlPlatform::createWindow(const Options& options, std::string& error) {
   options_ = options;
-  // A 630 x 440 picture that changes a few small rectangles at a time needs
-  // no graphics card: the window's own surface (shared memory with the X
-  // server) starts faster and takes far less memory than a GL stack, and
-  // sends only the rectangles asked for. The environment
-  // (SDL_FRAMEBUFFER_ACCELERATION) can still put a renderer behind it.
-  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  // Keys are read as scan codes and no text is ever typed through the
-  // input method, so its compose table (Xlib reads thousands of lines of it
-  // for a UTF-8 locale while SDL starts, a third of the start-up time) is
-  // not needed. A table the user chose is kept.
-  setenv("XCOMPOSEFILE", "/dev/null", 0);
-  // For the same reason no input method server: it would only add round
-  // trips at start and could take keys that belong to the game.
-  setenv("XMODIFIERS", "@im=none", 1);
+  const WindowSystem expected =
+      expectedWindowSystem(getenv("SDL_VIDEODRIVER"), getenv("DISPLAY"), getenv("WAYLAND_DISPLAY"));
+  if (takesXVariables(expected)) {
+    // Keys are read as scan codes and no text is ever typed through the
+    // input method, so its compose table (Xlib reads thousands of lines of
+    // it for a UTF-8 locale while SDL starts, a third of the start-up time)
+    // is not needed. A table the user chose is kept. (xkbcommon, which
+    // reads keys on Wayland, takes /dev/null for a broken table.)
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+    // For the same reason no input method server: it would only add round
+    // trips at start and could take keys that belong to the game.
+    setenv("XMODIFIERS", "@im=none", 1);
+  }
   // SDL joins the session's D-Bus for its input-method and screen-saver
   // helpers, which this program does not use. Where the session has no bus
   // the D-Bus library would start one (forking dbus-launch) before the
@@ -135,18 +140,28 @@ bool SdlPlatform::createWindow(const Options& options, std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  // A 630 x 440 picture that changes a few small rectangles at a time needs
+  // no graphics card: on X11 the window's own surface (shared memory with
+  // the X server) starts faster and takes far less memory than a GL stack,
+  // and sends only the rectangles asked for. Other window systems have no
+  // such surface and SDL needs a renderer for it. The environment
+  // (SDL_FRAMEBUFFER_ACCELERATION) can still choose.
+  const WindowSystem system = windowSystemOfDriver(SDL_GetCurrentVideoDriver());
+  if (wantsPlainSurface(system)) {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  }
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);
-  int scale = options.scale;
-  if (scale <= 0) {
-    int byWidth = usable.w * 8 / 10 / clientWidth();
-    int byHeight = usable.h * 8 / 10 / clientHeight();
-    scale = std::max(1, std::min(byWidth, byHeight));
+  scale_ = options.scale;
+  if (scale_ <= 0) {
+    // The frame is known only once the window is shown (show corrects
+    // the scale then); until then allow for a usual title bar and border.
+    scale_ = windowScale(usable.w, usable.h, kFrameGuessWidth, kFrameGuessHeight, clientWidth(), clientHeight());
   }
   // The window's size outside full screen, which it keeps when F11 brings
   // it back.
-  int w = clientWidth() * scale;
-  int h = clientHeight() * scale;
+  int w = clientWidth() * scale_;
+  int h = clientHeight() * scale_;
   fullscreen_ = options.fullscreen;
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -158,7 +173,9 @@ bool SdlPlatform::createWindow(const Options& options, std::string& error) {
   }
   setWindowIcon(window_);
   if (!takeSurface()) {
-    error = std::string("cannot draw into the window: ") + SDL_GetError();
+    const char* reason = SDL_GetError();
+    error = std::string("cannot draw into the window: ") +
+            (reason != nullptr && reason[0] != 0 ? reason : "the video driver gives it no picture");
     return false;
   }
   clipEvent_ = SDL_RegisterEvents(1);
@@ -173,12 +190,19 @@ void SdlPlatform::show() {
   // take half its frame.
   invalidateAll();
   present();
-  if (fullscreen_) return;
-  // Centre the whole window, frame included, on the usable area. A window
-  // manager frames the window after it is mapped and then announces the
-  // frame's size (_NET_FRAME_EXTENTS), often after SDL_ShowWindow has
-  // returned: wait a moment for it. Without a window manager there is no
-  // frame and the sizes stay 0.
+  // A window started on the whole screen gets its frame when it first
+  // leaves it.
+  if (!fullscreen_) fitWindowToDesktop();
+}
+
+// Sizes (when the scale is the program's choice) and centres the whole
+// window, frame included, on the usable area. A window manager frames the
+// window after it is mapped and then announces the frame's size
+// (_NET_FRAME_EXTENTS), often after SDL_ShowWindow has returned: wait a
+// moment for it. Without a window manager there is no frame and the sizes
+// stay 0.
+void SdlPlatform::fitWindowToDesktop() {
+  fitted_ = true;
   int top = 0, left = 0, bottom = 0, right = 0;
   const Uint32 started = SDL_GetTicks();
   for (;;) {
@@ -193,6 +217,16 @@ void SdlPlatform::show() {
   if (top + left + bottom + right == 0) return;  // no frame: nothing to correct
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window_), &usable);
+  if (options_.scale <= 0) {
+    // The frame is known now: the largest scale that fits with it.
+    const int fits = windowScale(usable.w, usable.h, left + right, top + bottom, clientWidth(), clientHeight());
+    if (fits != scale_) {
+      scale_ = fits;
+      SDL_SetWindowSize(window_, clientWidth() * scale_, clientHeight() * scale_);
+      surface_ = nullptr;
+      invalidateAll();
+    }
+  }
   int clientW = 0, clientH = 0;
   SDL_GetWindowSize(window_, &clientW, &clientH);
   int outerW = clientW + left + right;
@@ -257,8 +291,15 @@ bool SdlPlatform::takeSurface() {
   surface_ = SDL_GetWindowSurface(window_);
   if (surface_ == nullptr) return false;
   populatePixels(surface_);
-  layout_ = fitPicture(surface_->w, surface_->h, clientWidth(), clientHeight());
-  if (layout_.hasBorder(surface_->w, surface_->h, clientWidth(), clientHeight())) {
+  // Blending works on 32-bit pixels; other surfaces keep whole factors.
+  const bool smooth = surface_->format->BytesPerPixel == 4;
+  layout_ = fitPicture(surface_->w, surface_->h, clientWidth(), clientHeight(), smooth);
+  char line[120];
+  std::snprintf(line, sizeof line, "picture %d x %d at %d, %d on a %d x %d surface (%s)\n", layout_.width,
+                layout_.height, layout_.left, layout_.top, surface_->w, surface_->h,
+                layout_.whole() ? "whole factor" : "smoothly enlarged");
+  debugLog(line);
+  if (layout_.hasBorder(surface_->w, surface_->h)) {
     SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
     sendWhole_ = true;
   }
@@ -278,6 +319,7 @@ void SdlPlatform::toggleFullscreen() {
   // The size changes (SDL says so with an event too): a new surface.
   surface_ = nullptr;
   invalidateAll();
+  if (!fullscreen_ && !fitted_) fitWindowToDesktop();
 }
 
 void SdlPlatform::present() {
@@ -292,22 +334,19 @@ void SdlPlatform::present() {
     if (view.pixels != nullptr && view.colours != nullptr) paint(view, r);
     // Rectangles outside the surface (a window resized by someone else)
     // are clipped by SDL.
-    const int s = layout_.scale;
-    sent[sentCount++] = SDL_Rect{layout_.left + r.left * s, layout_.top + r.top * s, (r.right - r.left) * s,
-                                 (r.bottom - r.top) * s};
+    const Rect shown = layout_.shown(r);
+    sent[sentCount++] = SDL_Rect{shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top};
   }
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
   dirtyCount_ = 0;
   const bool sentAll =
       (sendWhole_ ? SDL_UpdateWindowSurface(window_) : SDL_UpdateWindowSurfaceRects(window_, sent, sentCount)) == 0;
   sendWhole_ = false;
-  if (!sentAll) surface_ = nullptr;  // fetched again at the next present
-  if (keyWaiting_ != std::chrono::steady_clock::time_point{}) {
-    auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - keyWaiting_).count();
-    keyWaiting_ = {};
-    char line[64];
-    std::snprintf(line, sizeof line, "key to frame %.3f ms\n", ms);
-    debugLog(line);
+  if (sentAll) {
+    logKeysShown();
+  } else {
+    surface_ = nullptr;  // fetched again at the next present
+    keysDrawnCount_ = 0;
   }
   if (!firstFramePresented_) {
     firstFramePresented_ = true;
@@ -320,19 +359,29 @@ void SdlPlatform::present() {
   }
 }
 
-void SdlPlatform::paint(const FrameView& view, const Rect& dirty) {
+// The palette in the surface's pixel format, remade only when it changes.
+void SdlPlatform::updatePixelColours(const FrameView& view) {
   SDL_PixelFormat* format = surface_->format;
-  const int bytes = format->BytesPerPixel;
+  if (pixelFormat_ == format->format &&
+      std::memcmp(pixelColours_.data(), view.colours, pixelColours_.size()) == 0) {
+    return;
+  }
+  std::memcpy(pixelColours_.data(), view.colours, pixelColours_.size());
+  pixelFormat_ = format->format;
+  for (int i = 0; i < 256; ++i) {
+    const uint8_t* c = view.colours + 4 * i;
+    pixelOf_[static_cast<size_t>(i)] = SDL_MapRGB(format, c[2], c[1], c[0]);
+  }
+}
+
+void SdlPlatform::paint(const FrameView& view, const Rect& dirty) {
+  const int bytes = surface_->format->BytesPerPixel;
   if (bytes < 2 || bytes > 4) return;
-  // The palette in the surface's pixel format, remade only when it changes.
-  if (pixelFormat_ != format->format ||
-      std::memcmp(pixelColours_.data(), view.colours, pixelColours_.size()) != 0) {
-    std::memcpy(pixelColours_.data(), view.colours, pixelColours_.size());
-    pixelFormat_ = format->format;
-    for (int i = 0; i < 256; ++i) {
-      const uint8_t* c = view.colours + 4 * i;
-      pixelOf_[static_cast<size_t>(i)] = SDL_MapRGB(format, c[2], c[1], c[0]);
-    }
+  updatePixelColours(view);
+  if (!layout_.whole()) {
+    const IndexedPicture picture{view.pixels, view.width, view.height, view.stride, pixelOf_.data()};
+    paintSmooth(layout_, picture, dirty, static_cast<uint8_t*>(surface_->pixels), surface_->pitch);
+    return;
   }
   const int scale = layout_.scale;
   Rect r{dirty.left, dirty.top, std::min({dirty.right, view.width, (surface_->w - layout_.left) / scale}),
@@ -431,9 +480,8 @@ void SdlPlatform::handle(const SDL_Event& event) {
       uint8_t key = keyByteForScancode(event.key.keysym.scancode);
       if (key == 0) break;
       if (event.type == SDL_KEYDOWN) {
-        if (options_.debug && keyWaiting_ == std::chrono::steady_clock::time_point{}) {
-          keyWaiting_ = std::chrono::steady_clock::now();
-        }
+        // A later key replaces one that changed nothing on screen.
+        if (options_.debug) keyWaiting_ = std::chrono::steady_clock::now();
         events->keyDown(key);
       } else {
         events->keyUp(key);
@@ -626,6 +674,26 @@ bool SdlPlatform::waveClose() {
 
 void SdlPlatform::debugLog(const char* text) {
   if (options_.debug) std::fputs(text, stderr);
+}
+
+void SdlPlatform::keyChangeDrawn() {
+  if (keyWaiting_ == std::chrono::steady_clock::time_point{}) return;
+  if (keysDrawnCount_ < kMaxKeysDrawn) keysDrawn_[static_cast<size_t>(keysDrawnCount_++)] = keyWaiting_;
+  keyWaiting_ = {};
+}
+
+// Called once a present has reached the screen: the keys whose answer it
+// carried have their figure.
+void SdlPlatform::logKeysShown() {
+  if (keysDrawnCount_ == 0) return;
+  const auto now = std::chrono::steady_clock::now();
+  for (int i = 0; i < keysDrawnCount_; ++i) {
+    auto ms = std::chrono::duration<double, std::milli>(now - keysDrawn_[static_cast<size_t>(i)]).count();
+    char line[64];
+    std::snprintf(line, sizeof line, "key to screen %.3f ms\n", ms);
+    debugLog(line);
+  }
+  keysDrawnCount_ = 0;
 }
 
 }  // namespace zb

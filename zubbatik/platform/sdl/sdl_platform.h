@@ -8,10 +8,16 @@
 // before stays on screen, so the window always shows the whole frame
 // buffer, as a full copy would, at a fraction of the cost.
 //
-// Full screen (--fullscreen, and F11 at any time, a key the screens never
-// see): the window covers the screen and the picture is shown by the
-// largest whole factor that fits, centred on black; clicks on the border
-// are ignored.
+// Size: the window opens at the largest whole scale whose window, frame
+// included, fits the usable desktop area. Full screen (--fullscreen, and
+// F11 at any time, a key the screens never see): the window covers the
+// screen and the picture fills its height (or width), centred on black;
+// between whole factors it is enlarged sharply (picture_layout.h). Clicks
+// on the border are ignored.
+//
+// On Wayland (SDL_VIDEODRIVER=wayland) SDL has no window surface of its own
+// and puts a renderer behind it; the title bar comes from the decoration
+// plugin SDL loads (libdecor).
 //
 // Sound: the SDL audio device runs a thread that wakes every buffer even
 // when paused, so the device is open only while clips are being played;
@@ -48,7 +54,7 @@ struct FrameView {
 class SdlPlatform final : public Platform {
  public:
   struct Options {
-    int scale = 0;  // 0: the largest that fits about 80% of the desktop
+    int scale = 0;  // 0: the largest whose window, frame included, fits the desktop
     bool debug = false;
     bool fullscreen = false;  // start on the whole screen
     std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
@@ -82,6 +88,7 @@ class SdlPlatform final : public Platform {
   bool waveReset() override;
   bool waveClose() override;
   void debugLog(const char* text) override;
+  void keyChangeDrawn() override;
 
  private:
   struct Audio;
@@ -93,6 +100,9 @@ class SdlPlatform final : public Platform {
   void toggleFullscreen();
   void present();
   void paint(const FrameView& view, const Rect& r);
+  void updatePixelColours(const FrameView& view);
+  void fitWindowToDesktop();
+  void logKeysShown();
   bool openAudioDevice();
   void closeAudioDevice();
   bool soundIdle() const;
@@ -118,8 +128,14 @@ class SdlPlatform final : public Platform {
   CursorId cursor_ = kArrowCursor;
   bool destroyed_ = false;
   bool firstFramePresented_ = false;
-  // With --debug: when the oldest key press not yet on screen arrived.
+  int scale_ = 1;        // the window's scale outside full screen
+  bool fitted_ = false;  // sized and centred with its frame known
+  // With --debug: when the latest key press whose answer is not yet drawn
+  // arrived, and the key presses whose answer is drawn but not yet sent.
   std::chrono::steady_clock::time_point keyWaiting_{};
+  static constexpr int kMaxKeysDrawn = 8;
+  std::array<std::chrono::steady_clock::time_point, kMaxKeysDrawn> keysDrawn_{};
+  int keysDrawnCount_ = 0;
   uint32_t clipEvent_ = 0;
   std::unique_ptr<Audio> audio_;
   std::chrono::steady_clock::time_point clockStart_ = std::chrono::steady_clock::now();
