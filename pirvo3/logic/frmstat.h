@@ -42,6 +42,7 @@ class Frmstat : public Form {
   // Shows the lesson the menu has lit, else the lesson of the latest run,
   // else the first one.
   void load() override;
+  void unload() override;
   void showChosenLesson();
   void click(Control& control) override;
   // Up and Down choose the previous or next lesson; Esc closes the window.
