@@ -163,11 +163,7 @@ void Frmstat::showChosenLesson() {
     const Control* lit = menu->find("Label1", menu->highlightedLesson());
     if (lit && lit->opaque) chosen = menu->highlightedLesson();
   }
-  if (chosen < 0 && app_.history()) {
-    HistorySummary summary;
-    if (app_.history()->summary(summary).ok) chosen = summary.latestLesson;
-  }
-  showLesson(std::max(chosen, 0));
+  showLesson(chosen);  // none lit: the lesson of the latest run
 }
 
 void Frmstat::click(Control& c) {
@@ -211,7 +207,16 @@ void Frmstat::showEmpty(const std::string& text) {
 }
 
 void Frmstat::showLesson(int index) {
-  lesson_ = std::clamp(index, 0, kLessonCount - 1);
+  // The figures first: asked for no lesson, the history tells which one
+  // its latest run was of.
+  HistoryStore* store = app_.history();
+  LessonStatistics stats;
+  StoreResult result;
+  if (store) {
+    result = store->lessonStatistics(std::min(index, kLessonCount - 1), kChartRuns,
+                                     kListedMistakes, stats);
+  }
+  lesson_ = std::clamp(index >= 0 ? index : stats.lesson, 0, kLessonCount - 1);
   const Lesson& lesson = lessons()[static_cast<std::size_t>(lesson_)];
   control("Label1").caption =
       std::string(lesson.caption) + (lesson.latin ? " (английские буквы)" : " (русские буквы)");
@@ -231,13 +236,10 @@ void Frmstat::showLesson(int index) {
     key.toolTip.clear();
   }
 
-  HistoryStore* store = app_.history();
   if (!store) {
     showEmpty("История занятий не ведётся.");
     return;
   }
-  LessonStatistics stats;
-  const StoreResult result = store->lessonStatistics(lesson_, kChartRuns, kListedMistakes, stats);
   if (!result.ok) {
     showEmpty(readFailureText(result));
     return;

@@ -48,6 +48,8 @@ class Frmstat : public Form {
   // Up and Down choose the previous or next lesson; Esc closes the window.
   void formKey(FormKey key) override;
 
+  // The lesson of that index; -1: the lesson of the latest run (the first
+  // one without any).
   void showLesson(int lesson);
   // Reads the history again (a run has just been recorded).
   void reload();

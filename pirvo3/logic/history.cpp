@@ -67,10 +67,17 @@ StoreResult MemoryHistoryStore::summary(HistorySummary& out) {
 StoreResult MemoryHistoryStore::lessonStatistics(int lesson, std::size_t limit,
                                                 std::size_t mistakes, LessonStatistics& out) {
   out = {};
-  std::vector<RunRecord> latest;
-  StoreResult r = runs(lesson, limit, latest);
+  StoreResult r = result();
   if (!r.ok) return r;
+  if (lesson < 0) lesson = records.empty() ? -1 : records.back().lesson;
+  if (lesson < 0) return r;
+  std::vector<RunRecord> latest;
+  for (const RunRecord& run : records) {
+    if (run.lesson == lesson) latest.push_back(run);
+  }
+  if (latest.size() > limit) latest.erase(latest.begin(), latest.end() - static_cast<std::ptrdiff_t>(limit));
   out = statisticsOf(std::move(latest), mistakes);
+  out.lesson = lesson;
   for (const RunRecord& run : records) {
     out.any = true;
     if (run.lesson == lesson) ++out.recorded;

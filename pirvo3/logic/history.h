@@ -85,6 +85,7 @@ struct Mistake {
 };
 
 struct LessonStatistics {
+  int lesson = -1;    // the lesson of the figures, -1 when none
   int recorded = 0;   // runs of the lesson
   bool any = false;   // whether any lesson has a run
   // The latest runs of the lesson, oldest first, without their tallies.
@@ -118,7 +119,8 @@ class HistoryStore {
   virtual StoreResult runs(int lesson, std::size_t limit, std::vector<RunRecord>& out) = 0;
   virtual StoreResult summary(HistorySummary& out) = 0;
   // The statistics window's figures of a lesson: its latest `limit` runs
-  // and the `mistakes` most frequent wrong keys over them.
+  // and the `mistakes` most frequent wrong keys over them. Lesson -1: the
+  // lesson of the latest run, if any.
   virtual StoreResult lessonStatistics(int lesson, std::size_t limit, std::size_t mistakes,
                                        LessonStatistics& out) = 0;
   // While held (by an open window), the store keeps what it needs open

@@ -521,6 +521,16 @@ StoreResult SqliteHistoryStore::summary(HistorySummary& out) {
   return result;
 }
 
+StoreResult SqliteHistoryStore::checkNow() {
+  StoreResult result;
+  const Session session(*this, result);
+  result.path = path_.string();
+  bool exists = false;
+  if (ready(Use::Read, result, exists) || result.fault != HistoryFault::Damaged) return result;
+  if (setAside(result)) ready(Use::Write, result, exists);
+  return result;
+}
+
 // The figures come from the indexes: the lesson's runs by (lesson, id),
 // their tallies by run. Nothing reads more than the latest runs' rows but
 // the count of the lesson's runs, which walks its part of the index.
@@ -531,6 +541,14 @@ bool SqliteHistoryStore::readStatistics(int lesson, std::size_t limit, std::size
   const QString latest = QStringLiteral(
       "run_id IN (SELECT id FROM runs WHERE lesson = ? ORDER BY id DESC LIMIT ?)");
   QSqlQuery q(db);
+  if (lesson < 0) {
+    if (!q.exec(QStringLiteral("SELECT lesson FROM runs ORDER BY id DESC LIMIT 1"))) {
+      return fail(q.lastError(), result);
+    }
+    if (!q.next()) return !q.lastError().isValid() || fail(q.lastError(), result);
+    lesson = q.value(0).toInt();
+  }
+  out.lesson = lesson;
   q.prepare(QStringLiteral("SELECT (SELECT count(*) FROM runs WHERE lesson = ?),"
                            " EXISTS (SELECT 1 FROM runs)"));
   q.addBindValue(lesson);
@@ -573,7 +591,10 @@ StoreResult SqliteHistoryStore::lessonStatistics(int lesson, std::size_t limit,
     out = {};
     bool exists = false;
     if (ready(Use::Read, result, exists)) {
-      if (!exists) return result;
+      if (!exists) {
+        out.lesson = std::max(lesson, -1);
+        return result;
+      }
       // One snapshot of the file for all the figures.
       if (exec("BEGIN", result)) {
         const bool read = readStatistics(lesson, limit, mistakes, out, result);

@@ -58,6 +58,10 @@ class SqliteHistoryStore : public HistoryStore {
   void hold() override;
   void release() override;
 
+  // Checks the file's integrity now (if there is a file), so that the
+  // operations that follow need not; a damaged file is put aside.
+  StoreResult checkNow();
+
   // Whether the file is open now (between operations only while held).
   bool isOpen() const { return open_; }
 

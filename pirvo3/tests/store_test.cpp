@@ -174,7 +174,7 @@ TEST(Pirvo3Store, TheStatisticsFiguresAreThoseOfTheLatestRuns) {
     ASSERT_TRUE(store.add(run).ok);
     ASSERT_TRUE(memory.add(run).ok);
   }
-  for (int lesson : {0, 1, 2, 5}) {
+  for (int lesson : {-1, 0, 1, 2, 5}) {
     for (std::size_t limit : {1u, 4u, 20u}) {
       for (std::size_t mistakes : {1u, 3u, 10u}) {
         LessonStatistics fromSql;
@@ -189,6 +189,7 @@ TEST(Pirvo3Store, TheStatisticsFiguresAreThoseOfTheLatestRuns) {
   // Worked out by hand: lesson 1's latest two runs are runs 25 and 28.
   LessonStatistics two;
   ASSERT_TRUE(store.lessonStatistics(1, 2, 3, two).ok);
+  EXPECT_EQ(two.lesson, 1);
   EXPECT_EQ(two.recorded, 10);
   EXPECT_TRUE(two.any);
   ASSERT_EQ(two.latest.size(), 2u);
@@ -202,7 +203,10 @@ TEST(Pirvo3Store, TheStatisticsFiguresAreThoseOfTheLatestRuns) {
 
   LessonStatistics none;
   ASSERT_TRUE(SqliteHistoryStore(freshDir() / "none.sqlite").lessonStatistics(0, 20, 3, none).ok);
-  EXPECT_EQ(none, LessonStatistics{});
+  EXPECT_EQ(none.lesson, 0);
+  EXPECT_EQ(none.recorded, 0);
+  EXPECT_FALSE(none.any);
+  EXPECT_TRUE(none.latest.empty());
 }
 
 // A window holds the store: the file stays open between operations until
