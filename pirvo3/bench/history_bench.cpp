@@ -4,13 +4,19 @@
 //   pirvo3_history_bench [RUNS...]    (default 10 10000 100000)
 //
 // Builds each history itself in a temporary folder (the runs copied in SQL
-// from one typical recorded run: 36 keys, 4 kinds of mistakes), then opens
-// the statistics window on Qt's offscreen platform, as a click on the
-// menu's link does: the window is made, filled from the history and drawn
-// (chart, keyboard, table). Printed per size: the file's size; the first
-// opening in a program run (it includes the one integrity check of the
-// file, unless that has been done in the background at start), the median
-// of later openings; the median and the worst of 20 recordings.
+// from one typical recorded run: 36 keys, 4 kinds of mistakes, all of one
+// lesson), then opens the statistics window on Qt's offscreen platform, as
+// a click on the menu's link does: the window is made, filled from the
+// history and drawn (chart, keyboard, table). Printed per size:
+//   file MB       the history file's size
+//   check         the file's integrity check, which the program starts in
+//                 the background at start
+//   first open    the first opening in a program run, made at once while
+//                 that check still runs (a scripted run, which checks
+//                 first thing, waits for the check instead: "open+check")
+//   open          the median of 11 later openings in the same run
+//   record        the median and the worst of 20 recordings of a run
+// The first opening of the first size also loads the chart plugin.
 #include <unistd.h>
 
 #include <algorithm>
@@ -113,10 +119,13 @@ bool buildHistory(const fs::path& file, int runs) {
   return true;
 }
 
-// One program run: the statistics window opened `openings` times.
-std::vector<double> openings(const fs::path& file, int count, bool checkFirst) {
+// One program run: the statistics window opened `count` times. With
+// `background`, the check starts as the program does at start; `check`
+// gets how long it took.
+std::vector<double> openings(const fs::path& file, int count, bool background, double* check) {
   pirvo3::SqliteHistoryStore store(file);
-  if (checkFirst) store.checkNow();
+  const auto started = Clock::now();
+  if (background) store.checkInBackground();
   pirvo3::VirtualClock clock;
   pirvo3::WindowHost windows(nullptr, {}, false);
   std::ostringstream printed;
@@ -138,6 +147,10 @@ std::vector<double> openings(const fs::path& file, int count, bool checkFirst) {
     }
     app.close(*app.frmstat());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (i == 0 && background) {
+      store.finishCheck();
+      if (check) *check = ms(Clock::now() - started);
+    }
   }
   return times;
 }
@@ -153,21 +166,19 @@ int main(int argc, char** argv) {
   if (sizes.empty()) sizes = {10, 10000, 100000};
 
   const fs::path dir = fs::temp_directory_path() / ("pirvo3-history-bench-" + std::to_string(::getpid()));
-  std::printf("%9s %9s %13s %13s %13s %13s %13s\n", "runs", "file MB", "first open", "checked open",
-              "open (median)", "record (med)", "record (max)");
+  std::printf("%9s %8s %11s %11s %11s %11s %11s %11s\n", "runs", "file MB", "check",
+              "first open", "open+check", "open", "record", "record max");
   for (int runs : sizes) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path file = dir / "history.sqlite";
     if (!buildHistory(file, runs)) return 1;
     const double mb = static_cast<double>(fs::file_size(file)) / 1e6;
-    // A program run that opens the window first thing, the file's check
-    // included; one whose check was done before (in the background at
-    // start); its later openings.
-    const std::vector<double> first = openings(file, 1, false);
-    const std::vector<double> checked = openings(file, 12, true);
-    if (first.empty() || checked.empty()) return 1;
-    std::vector<double> later(checked.begin() + 1, checked.end());
+    double check = 0;
+    const std::vector<double> background = openings(file, 12, true, &check);
+    const std::vector<double> scripted = openings(file, 1, false, nullptr);
+    if (background.empty() || scripted.empty()) return 1;
+    const std::vector<double> later(background.begin() + 1, background.end());
 
     std::vector<double> records;
     {
@@ -178,8 +189,8 @@ int main(int argc, char** argv) {
         if (i > 0) records.push_back(ms(Clock::now() - start));  // the first one checks the file
       }
     }
-    std::printf("%9d %9.1f %10.1f ms %10.1f ms %10.1f ms %10.2f ms %10.2f ms\n", runs, mb,
-                first[0], checked[0], median(later), median(records),
+    std::printf("%9d %8.1f %8.1f ms %8.1f ms %8.1f ms %8.1f ms %8.2f ms %8.2f ms\n", runs, mb,
+                check, background[0], scripted[0], median(later), median(records),
                 *std::max_element(records.begin(), records.end()));
     std::fflush(stdout);
   }

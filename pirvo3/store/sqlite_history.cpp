@@ -134,12 +134,51 @@ SqliteHistoryStore::SqliteHistoryStore(fs::path path, int busyTimeoutMs,
 }
 
 SqliteHistoryStore::~SqliteHistoryStore() {
+  finishCheck();
   close();
   QSqlDatabase::removeDatabase(qs(connection_));
 }
 
 std::int64_t SqliteHistoryStore::now() const {
   return localSeconds_ ? localSeconds_() : systemLocalSeconds();
+}
+
+void SqliteHistoryStore::checkInBackground() {
+  finishCheck();
+  std::error_code ec;
+  if (path_.empty() || !fs::exists(path_, ec)) return;  // nothing to check
+  background_ = Check::Running;
+  checker_ = std::thread([this] {
+    // A connection of this thread's own, reading only.
+    const QString name = qs(connection_ + "-check");
+    Check found = Check::None;
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+      db.setDatabaseName(QString::fromStdString(path_.string()));
+      db.setConnectOptions(
+          QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
+      if (db.open()) {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("PRAGMA quick_check")) && q.next()) {
+          found = q.value(0).toString() == QLatin1String("ok") ? Check::Passed : Check::Damaged;
+          if (found == Check::Damaged) backgroundDetail_ = str(q.value(0));
+        } else {
+          const int code = q.lastError().nativeErrorCode().toInt() & 0xFF;
+          if (code == kCorrupt || code == kNotADatabase) {
+            found = Check::Damaged;
+            backgroundDetail_ = q.lastError().text().trimmed().toStdString();
+          }
+        }
+      }
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    background_ = found;  // None: not found out; the next operation checks
+  });
+}
+
+void SqliteHistoryStore::finishCheck() {
+  if (checker_.joinable()) checker_.join();
 }
 
 void SqliteHistoryStore::hold() { ++holds_; }
@@ -161,6 +200,9 @@ void SqliteHistoryStore::close() {
 bool SqliteHistoryStore::fail(const QSqlError& error, StoreResult& result) {
   result.ok = false;
   checked_ = false;
+  // A check passed before the failure no longer counts.
+  Check passed = Check::Passed;
+  background_.compare_exchange_strong(passed, Check::None);
   result.detail = error.text().trimmed().toStdString();
   switch (error.nativeErrorCode().toInt() & 0xFF) {
     case kBusy:
@@ -236,7 +278,19 @@ bool SqliteHistoryStore::prepareSchema(StoreResult& result) {
       return fail(q.lastError(), result);
     }
     version = q.value(0).toInt();
-    if (!checked_) {
+    const Check background = checked_ ? Check::None : background_.load();
+    if (background == Check::Passed) {
+      background_ = Check::None;
+      checked_ = true;
+    } else if (background == Check::Damaged) {
+      background_ = Check::None;
+      result.ok = false;
+      result.fault = HistoryFault::Damaged;
+      result.detail = backgroundDetail_;
+      return false;
+    }
+    // While the check runs in the background, this operation goes without.
+    if (!checked_ && background != Check::Running) {
       if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()) {
         return fail(q.lastError(), result);
       }
@@ -308,6 +362,10 @@ bool SqliteHistoryStore::ready(Use use, StoreResult& result, bool& exists) {
 
 bool SqliteHistoryStore::setAside(StoreResult& result) {
   close();
+  // A check of the damaged file still running would speak of it, not of
+  // the fresh one.
+  finishCheck();
+  background_ = Check::None;
   const std::string stamp = [&] {
     std::string iso = isoDateTime(now());  // "2024-09-02 09:15:00"
     std::string out;

@@ -17,10 +17,12 @@
 // with the date and time in its name and a fresh history begins beside it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "history.h"
 
@@ -62,6 +64,15 @@ class SqliteHistoryStore : public HistoryStore {
   // operations that follow need not; a damaged file is put aside.
   StoreResult checkNow();
 
+  // Starts that check on a thread of its own, so that no operation waits
+  // for it: the program does this at start, while the user is choosing a
+  // lesson. An operation that comes while it runs goes without the check;
+  // the first one after it takes its outcome (a damaged file is then put
+  // aside as usual).
+  void checkInBackground();
+  // Waits for a check started in the background to end.
+  void finishCheck();
+
   // Whether the file is open now (between operations only while held).
   bool isOpen() const { return open_; }
 
@@ -102,6 +113,12 @@ class SqliteHistoryStore : public HistoryStore {
   int busyTimeoutMs_;
   std::function<std::int64_t()> localSeconds_;
   std::string connection_;
+  // The check in the background, and what it found.
+  enum class Check { None, Running, Passed, Damaged };
+  std::thread checker_;
+  std::atomic<Check> background_{Check::None};
+  std::string backgroundDetail_;  // written before Damaged is stored
+
   bool open_ = false;
   bool prepared_ = false;  // the open file's schema is up to date
   bool checked_ = false;   // its integrity was checked since the last failure

@@ -388,6 +388,47 @@ TEST(Pirvo3Store, ADamagedFileIsPutAsideAndAFreshHistoryBegins) {
   }
 }
 
+// The check of the file at start runs in the background; what it finds is
+// acted on by the next operation, as if that one had checked.
+TEST(Pirvo3Store, TheCheckInTheBackgroundFindsADamagedFile) {
+  const fs::path dir = freshDir();
+  const fs::path file = dir / "history.sqlite";
+  {
+    SqliteHistoryStore store(file);
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(store.add(sampleRun(0, i)).ok);
+  }
+  {
+    // A page in the middle of the runs, which reading the latest ones
+    // never touches.
+    std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+    io.seekp(4096 * 3);
+    io << std::string(4096, '\x5a');
+  }
+  std::int64_t clock = 1725267600;  // 2024-09-02 09:00:00
+  SqliteHistoryStore store(file, 200, [&clock] { return clock; });
+  store.checkInBackground();
+  store.finishCheck();
+  std::vector<RunRecord> out;
+  const StoreResult result = store.runs(0, 1, out);
+  EXPECT_TRUE(result.ok) << describe(result);
+  EXPECT_EQ(result.setAside, "history.sqlite.damaged-20240902-090000");
+  EXPECT_TRUE(out.empty());
+
+  // A sound file passes; a missing one has nothing to check.
+  ASSERT_TRUE(SqliteHistoryStore(file).add(sampleRun(1, 0)).ok);
+  SqliteHistoryStore sound(file);
+  sound.checkInBackground();
+  EXPECT_TRUE(sound.add(sampleRun(1, 1)).ok);  // perhaps while the check runs
+  sound.finishCheck();
+  EXPECT_TRUE(sound.runs(1, 10, out).ok);
+  EXPECT_EQ(out.size(), 2u);
+  SqliteHistoryStore missing(dir / "none" / "history.sqlite");
+  missing.checkInBackground();
+  missing.finishCheck();
+  EXPECT_TRUE(missing.runs(0, 10, out).ok);
+  EXPECT_FALSE(fs::exists(dir / "none"));
+}
+
 TEST(Pirvo3Store, AFileHeldByAnotherCopyIsGivenUpAfterTheBusyTimeout) {
   const fs::path file = freshDir() / "history.sqlite";
   SqliteHistoryStore store(file, 150);

@@ -167,6 +167,7 @@ int runWindows(QApplication& qapp, pirvo3::AppConfig config) {
   quitOnSignals(&qapp);
   pirvo3::QtTimerService timers;
   pirvo3::SqliteHistoryStore history(pirvo3::SqliteHistoryStore::defaultPath());
+  history.checkInBackground();  // the file's one check, while the user chooses
   config.history = &history;
   pirvo3::WindowHost windows(&keys, [] { QCoreApplication::quit(); });
   pirvo3::QtMessages messages(windows);
