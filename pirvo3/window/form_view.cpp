@@ -52,6 +52,17 @@ QFont fontFor(const Font& f) {
   return font;
 }
 
+// Gives the widget two colours of its palette, unless it has them already.
+void setColours(QWidget& w, QPalette::ColorRole backRole, const QColor& back,
+                QPalette::ColorRole foreRole, const QColor& fore) {
+  const QPalette& now = w.palette();
+  if (now.color(backRole) == back && now.color(foreRole) == fore) return;
+  QPalette pal = now;
+  pal.setColor(backRole, back);
+  pal.setColor(foreRole, fore);
+  w.setPalette(pal);
+}
+
 QRect place(const Control& c) { return {px(c.left), px(c.top), px(c.width), px(c.height)}; }
 
 // Whether the view's form is still there to take input.
@@ -401,20 +412,17 @@ void FormView::syncItem(const Item& item) {
     Qt::Alignment align = Qt::AlignTop;
     align |= c.align == Alignment::Center ? Qt::AlignHCenter : Qt::AlignLeft;
     if (label->alignment() != align) label->setAlignment(align);
-    label->setWordWrap(c.wordWrap);
-    label->setFrameStyle(c.border ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, color(c.back));
-    pal.setColor(QPalette::WindowText, color(c.fore));
-    label->setPalette(pal);
-    label->setAutoFillBackground(c.opaque);
+    // Only what changed is set: a new palette goes down to the children
+    // and posts events, at every refresh of every label.
+    if (label->wordWrap() != c.wordWrap) label->setWordWrap(c.wordWrap);
+    const int frame = c.border ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame;
+    if (label->frameStyle() != frame) label->setFrameStyle(frame);
+    setColours(*label, QPalette::Window, color(c.back), QPalette::WindowText, color(c.fore));
+    if (label->autoFillBackground() != c.opaque) label->setAutoFillBackground(c.opaque);
     if (c.autoSize) label->adjustSize();
   } else if (auto* button = dynamic_cast<QPushButton*>(w)) {
     if (button->text() != caption) button->setText(caption);
-    QPalette pal = button->palette();
-    pal.setColor(QPalette::Button, color(c.back));
-    pal.setColor(QPalette::ButtonText, color(c.fore));
-    button->setPalette(pal);
+    setColours(*button, QPalette::Button, color(c.back), QPalette::ButtonText, color(c.fore));
   } else if (auto* edit = dynamic_cast<QLineEdit*>(w)) {
     if (edit->text() != caption) edit->setText(caption);
   } else if (c.kind == ControlKind::Chart) {

@@ -107,6 +107,12 @@ void WindowHost::focusMoved(Form& form, Control& control) {
 
 void WindowHost::refresh() {
   for (auto& [form, view] : views_) view->sync();
+  // A scripted run has no event loop: what the widgets post (updates,
+  // the deletion of a closed form's window) is handed out here, or it
+  // would pile up, one typing screen of widgets per lesson, and every post
+  // would walk the growing queue. Its input never comes from a widget, so
+  // no closed window is on the stack here.
+  if (!interactive_) QCoreApplication::sendPostedEvents();
 }
 
 void WindowHost::ended() {
