@@ -88,22 +88,30 @@ class Display:
         return subprocess.run(["xdotool", *map(str, words)], env=self.env, capture_output=True,
                               text=True).stdout.strip()
 
+    # Windows are told by their names as getwindowname reads them: the
+    # name patterns of "search" do not tell Cyrillic titles apart.
+    def shown(self, pid):
+        ids = self.xdo("search", "--onlyvisible", "--pid", pid, "--name", ".").split()
+        return {w: self.xdo("getwindowname", w) for w in ids}
+
     def window(self, pid, name, timeout=10):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
-            found = self.xdo("search", "--onlyvisible", "--pid", pid, "--name", f"^{name}$").split()
+            found = [w for w, title in self.shown(pid).items() if title == name]
             if found:
+                time.sleep(0.1)  # mapped, and now taking input
                 return found[-1]
             time.sleep(0.02)
         raise SystemExit(f"no window '{name}' appeared")
 
-    def gone(self, pid, name, timeout=10):
+    def gone(self, pid, window, timeout=10):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
-            if not self.xdo("search", "--onlyvisible", "--pid", pid, "--name", f"^{name}$"):
+            shown = self.shown(pid)
+            if window not in shown:
                 return
             time.sleep(0.02)
-        raise SystemExit(f"window '{name}' stayed")
+        raise SystemExit(f"window '{shown[window]}' stayed; shown: {', '.join(shown.values())}")
 
     def click(self, window, x, y):
         self.xdo("mousemove", "--window", window, x, y)
@@ -136,13 +144,13 @@ def window_session(build, lessons, windows):
             box = display.window(program.pid, "PIRVO3")
             display.xdo("windowfocus", "--sync", box)
             display.xdo("key", "Return")
-            display.gone(program.pid, "Первый урок")
+            display.gone(program.pid, screen)
             if n % every == 0 and opened < windows:
                 display.click(menu, 271, 276)  # "Статистика"
                 stat = display.window(program.pid, "Статистика")
                 display.xdo("windowfocus", "--sync", stat)
                 display.xdo("key", "Escape")
-                display.gone(program.pid, "Статистика")
+                display.gone(program.pid, stat)
                 opened += 1
             if n == every:
                 time.sleep(0.5)

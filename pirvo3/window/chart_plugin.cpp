@@ -158,7 +158,7 @@ class QtChart : public ChartView {
     right->setRange(0, counts.top);
     right->setTickCount(counts.ticks);
     right->setMinorTickCount(0);
-    right->setLabelFormat(QStringLiteral("%d"));
+    right->setLabelFormat(QStringLiteral("%.0f"));
     return next;
   }
 
