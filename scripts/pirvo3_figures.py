@@ -17,10 +17,12 @@
 
   scripts/pirvo3_figures.py [--build DIR] startup [ROUNDS]
       pirvo3, vorm and a minimal Qt Widgets window (bench/minimal_window)
-      started in turn under one Xvfb, ROUNDS times each (default 7), by
+      started in turn under one Xvfb, ROUNDS times each (default 7), with
+      a history file of 20 runs in place, by
       pirvo3_first_window: milliseconds from the start of the process to
-      its first window's first drawing, the resident size one second
-      later, and the shared libraries it has loaded by then. Prints the
+      its first window's first drawing, the resident size half a second
+      later, and the shared libraries it has loaded by then (pirvo3 checks
+      its history file in the background a second after start). Prints the
       medians side by side and pirvo3's and vorm's excess over the minimal
       window.
 
@@ -122,9 +124,9 @@ class Display:
         self.xvfb.wait()
 
 
-def window_session(build, lessons, windows):
+def window_session(build, lessons, windows, number):
     every = max(1, lessons // max(1, windows))
-    display = Display(91)
+    display = Display(number)
     home = tempfile.mkdtemp()
     try:
         env = dict(display.env, XDG_DATA_HOME=home)
@@ -169,8 +171,8 @@ def window_session(build, lessons, windows):
         shutil.rmtree(home, ignore_errors=True)
 
 
-def startup(build, rounds):
-    display = Display(92)
+def startup(build, rounds, number):
+    display = Display(number)
     tool = os.path.join(build, "pirvo3", "pirvo3_first_window")
     programs = {
         "minimal Qt Widgets window": [os.path.join(build, "pirvo3", "pirvo3_minimal_window")],
@@ -181,9 +183,15 @@ def startup(build, rounds):
     home = tempfile.mkdtemp()
     try:
         env = dict(display.env, XDG_DATA_HOME=home)
+        # A history to start with, as a user's would be.
+        cycles = "".join("click frmtre.Label1(1)\ntype л\nwait 1000\nclick frm1.Command1\n" for _ in range(20))
+        subprocess.run([programs["pirvo3"][0], "--script", "-"], input=cycles, text=True,
+                       env=dict(os.environ, XDG_DATA_HOME=home), stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True)
         for _ in range(rounds):
             for name, argv in programs.items():
-                out = subprocess.run([tool, "--", *argv], env=env, capture_output=True, text=True)
+                out = subprocess.run([tool, "--settle", "500", "--", *argv], env=env,
+                                     capture_output=True, text=True)
                 fields = dict(w.split("=") for w in out.stdout.split())
                 if "paint_ms" not in fields:
                     raise SystemExit(f"{name}: {out.stdout} {out.stderr}")
@@ -208,6 +216,7 @@ def startup(build, rounds):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--display", type=int, default=91, help="the Xvfb display number to use")
     parser.add_argument("what", choices=["scripted", "window", "startup"])
     parser.add_argument("numbers", nargs="*", type=int)
     args = parser.parse_args()
@@ -215,9 +224,9 @@ def main():
     if args.what == "scripted":
         scripted(args.build, n[0] if n else 2000)
     elif args.what == "window":
-        window_session(args.build, n[0] if n else 200, n[1] if len(n) > 1 else 50)
+        window_session(args.build, n[0] if n else 200, n[1] if len(n) > 1 else 50, args.display)
     else:
-        startup(args.build, n[0] if n else 7)
+        startup(args.build, n[0] if n else 7, args.display)
 
 
 if __name__ == "__main__":
