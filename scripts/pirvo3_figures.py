@@ -199,18 +199,20 @@ def startup(build, rounds, number):
     finally:
         display.close()
         shutil.rmtree(home, ignore_errors=True)
-    print(f"start-up under Xvfb, median of {rounds} starts each, taken in turn:")
-    print(f"  {'program':28} {'first window':>13} {'resident':>10} {'libraries':>10}")
+    print(f"start-up under Xvfb, {rounds} starts each, taken in turn (load average "
+          f"{os.getloadavg()[0]:.1f}); first window: fastest and median, the rest medians:")
+    print(f"  {'program':28} {'fastest':>10} {'median':>10} {'resident':>10} {'libraries':>10}")
     med = {}
     for name, rows in results.items():
-        med[name] = tuple(statistics.median(r[i] for r in rows) for i in range(3))
-        t, rss, libs = med[name]
-        print(f"  {name:28} {t:10.1f} ms {rss / 1024:7.1f} MB {libs:10.0f}")
+        med[name] = (min(r[0] for r in rows),) + tuple(statistics.median(r[i] for r in rows) for i in range(3))
+        fastest, t, rss, libs = med[name]
+        print(f"  {name:28} {fastest:7.1f} ms {t:7.1f} ms {rss / 1024:7.1f} MB {libs:10.0f}")
     base = med["minimal Qt Widgets window"]
     for name in ("pirvo3", "vorm"):
-        t, rss, libs = med[name]
-        print(f"  {name}: {100 * (t / base[0] - 1):+.0f} % time, {(rss - base[1]) / 1024:+.1f} MB, "
-              f"{libs - base[2]:+.0f} libraries against the minimal window")
+        fastest, t, rss, libs = med[name]
+        print(f"  {name}: {100 * (fastest / base[0] - 1):+.0f} % (fastest), {100 * (t / base[1] - 1):+.0f} % "
+              f"(median) time, {(rss - base[2]) / 1024:+.1f} MB, {libs - base[3]:+.0f} libraries "
+              f"against the minimal window")
 
 
 def main():
