@@ -31,7 +31,7 @@ const Plugin& plugin() {
     dirs << exeDir << QDir(exeDir).filePath(QStringLiteral(PIRVO3_PLUGIN_RELDIR));
     QStringList tried;
     for (const QString& dir : dirs) {
-      const QString file = QDir(dir).filePath(QStringLiteral("libpirvo3_chart.so"));
+      const QString file = QDir::cleanPath(QDir(dir).filePath(QStringLiteral("libpirvo3_chart.so")));
       if (!QFileInfo(file).isFile()) {
         tried << file;
         continue;
