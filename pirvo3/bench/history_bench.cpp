@@ -14,7 +14,7 @@
 //   first open    the first opening in a program run, made at once while
 //                 that check still runs (a scripted run, which checks
 //                 first thing, waits for the check instead: "open+check")
-//   open          the median of 11 later openings in the same run
+//   open          the median of 31 later openings in the same run
 //   record        the median and the worst of 20 recordings of a run
 // The first opening of the first size also loads the chart plugin.
 #include <unistd.h>
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     if (!buildHistory(file, runs)) return 1;
     const double mb = static_cast<double>(fs::file_size(file)) / 1e6;
     double check = 0;
-    const std::vector<double> background = openings(file, 12, true, &check);
+    const std::vector<double> background = openings(file, 32, true, &check);
     const std::vector<double> scripted = openings(file, 1, false, nullptr);
     if (background.empty() || scripted.empty()) return 1;
     const std::vector<double> later(background.begin() + 1, background.end());
