@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -84,6 +85,22 @@ TEST_F(Pirvo3Window, FormsAndControlsArePlacedFromTwips) {
   app.click(*app.frm1(), app.frm1()->control("Command2"));
   EXPECT_EQ(view(app.frmpause()).minimumSize(), QSize(434, 459));
   EXPECT_EQ(view(app.frmpause()).maximumSize(), QSize(434, 459));
+}
+
+// A scripted run has no event loop: the windows of closed forms must go
+// when the event that closed them is over, a dialog's with its owner's.
+TEST_F(Pirvo3Window, AScriptedRunDeletesTheWindowsOfClosedForms) {
+  for (int lesson = 0; lesson < 3; ++lesson) {
+    app.click(*app.frmtre(), app.frmtre()->control("Label1", 1));
+    QPointer<FormView> screen = &view(app.frm1());
+    app.click(*app.frm1(), app.frm1()->control("Command2"));
+    QPointer<FormView> pause = &view(app.frmpause());
+    ASSERT_EQ(pause->parentWidget(), screen.data());
+    app.closeBox(*app.frm1());
+    EXPECT_TRUE(screen.isNull()) << lesson;
+    EXPECT_TRUE(pause.isNull()) << lesson;
+  }
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), 1);  // the menu's
 }
 
 TEST_F(Pirvo3Window, KeysGoThroughTheFilterAndPastesArriveWhole) {

@@ -129,7 +129,11 @@ void WindowHost::refresh() {
   // would pile up, one typing screen of widgets per lesson, and every post
   // would walk the growing queue. Its input never comes from a widget, so
   // no closed window is on the stack here.
-  if (!interactive_) QCoreApplication::sendPostedEvents();
+  if (!interactive_) {
+    QCoreApplication::sendPostedEvents();
+    // Deletions are handed out only when asked for by name outside a loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 void WindowHost::ended() {
