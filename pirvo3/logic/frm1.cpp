@@ -204,6 +204,9 @@ std::string Frm1::summary() const {
 }
 
 void Frm1::showSummary() {
+  // The summary ends the run: the history takes the figures the box shows,
+  // before a tick of the clock behind the box could change them.
+  recordRun(false);
   if (app_.history()) {
     statisticsWanted_ = app_.ask(kAppTitle, summary(), MessageIcon::None, kStatisticsButton);
   } else {

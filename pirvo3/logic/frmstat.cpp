@@ -1,7 +1,6 @@
 #include "frmstat.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include "app.h"
 #include "colors.h"
@@ -147,7 +146,16 @@ Frmstat::Frmstat(App& app) : Form(app, "frmstat") {
   setControls(design());
 }
 
-void Frmstat::load() { showChosenLesson(); }
+void Frmstat::load() {
+  // The history stays open while the window is: every choice of a lesson
+  // reads it again.
+  if (HistoryStore* store = app_.history()) store->hold();
+  showChosenLesson();
+}
+
+void Frmstat::unload() {
+  if (HistoryStore* store = app_.history()) store->release();
+}
 
 void Frmstat::showChosenLesson() {
   int chosen = -1;
@@ -155,11 +163,7 @@ void Frmstat::showChosenLesson() {
     const Control* lit = menu->find("Label1", menu->highlightedLesson());
     if (lit && lit->opaque) chosen = menu->highlightedLesson();
   }
-  if (chosen < 0 && app_.history()) {
-    HistorySummary summary;
-    if (app_.history()->summary(summary).ok) chosen = summary.latestLesson;
-  }
-  showLesson(std::max(chosen, 0));
+  showLesson(chosen);  // none lit: the lesson of the latest run
 }
 
 void Frmstat::click(Control& c) {
@@ -204,7 +208,16 @@ void Frmstat::showEmpty(const std::string& text) {
 }
 
 void Frmstat::showLesson(int index) {
-  lesson_ = std::clamp(index, 0, kLessonCount - 1);
+  // The figures first: asked for no lesson, the history tells which one
+  // its latest run was of.
+  HistoryStore* store = app_.history();
+  LessonStatistics stats;
+  StoreResult result;
+  if (store) {
+    result = store->lessonStatistics(std::min(index, kLessonCount - 1), kChartRuns,
+                                     kListedMistakes, stats);
+  }
+  lesson_ = std::clamp(index >= 0 ? index : stats.lesson, 0, kLessonCount - 1);
   const Lesson& lesson = lessons()[static_cast<std::size_t>(lesson_)];
   control("Label1").caption =
       std::string(lesson.caption) + (lesson.latin ? " (английские буквы)" : " (русские буквы)");
@@ -224,29 +237,18 @@ void Frmstat::showLesson(int index) {
     key.toolTip.clear();
   }
 
-  HistoryStore* store = app_.history();
   if (!store) {
     showEmpty("История занятий не ведётся.");
     return;
-  }
-  HistorySummary summary;
-  StoreResult result = store->summary(summary);
-  std::vector<RunRecord> runs;
-  if (result.ok) {
-    const StoreResult read = store->runs(lesson_, kChartRuns, runs);
-    if (!read.ok) {
-      result = read;
-    } else if (!read.setAside.empty()) {
-      result.setAside = read.setAside;
-    }
   }
   if (!result.ok) {
     showEmpty(readFailureText(result));
     return;
   }
+  const std::vector<RunRecord>& runs = stats.latest;
   if (runs.empty()) {
     std::string text = result.setAside.empty() ? "" : setAsideText(result) + "\n";
-    text += summary.total() == 0
+    text += !stats.any
                 ? "Истории пока нет: ещё ни один урок не набран. Пройдите урок, и здесь "
                   "появятся ваша скорость, ошибки и трудные клавиши."
                 : "Этот урок ещё не набирали. Пройдите его или выберите другой урок вверху.";
@@ -258,8 +260,7 @@ void Frmstat::showLesson(int index) {
   control("Label12").visible = true;
   control("Label13").visible = true;
   const std::string& separator = app_.config().decimalSeparator;
-  const int recorded = std::max(summary.runs[static_cast<std::size_t>(lesson_)],
-                                static_cast<int>(runs.size()));
+  const int recorded = std::max(stats.recorded, static_cast<int>(runs.size()));
   const int firstNumber = recorded - static_cast<int>(runs.size()) + 1;
 
   Control& chart = control("Chart1");
@@ -268,7 +269,6 @@ void Frmstat::showLesson(int index) {
   chart.series = {{"Скорость реальная", kChartReal, false, {}},
                   {"Скорость номинальная", kChartNominal, false, {}},
                   {"Ошибки", kChartErrors, true, {}}};
-  std::map<std::string, KeyTally> keys;
   const RunRecord* best = &runs.front();
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const RunRecord& run = runs[i];
@@ -276,16 +276,10 @@ void Frmstat::showLesson(int index) {
     chart.series[0].milli.push_back(run.realMilli);
     chart.series[1].milli.push_back(run.nominalMilli);
     chart.series[2].milli.push_back(std::int64_t{run.errors} * 1000);
-    for (const auto& [expected, tally] : run.keys) {
-      KeyTally& sum = keys[expected];
-      sum.presses += tally.presses;
-      sum.errors += tally.errors;
-      for (const auto& [typed, count] : tally.typedInstead) sum.typedInstead[typed] += count;
-    }
     if (run.realMilli > best->realMilli) best = &run;
   }
 
-  for (const auto& [expected, tally] : keys) {
+  for (const auto& [expected, tally] : stats.keys) {
     const int index = screenKeyOf(layout, expected);
     if (index < 0) continue;
     Control& key = control("Label7", index);
@@ -303,18 +297,11 @@ void Frmstat::showLesson(int index) {
       "Попыток: " + std::to_string(recorded) + "\nПоследняя: " + shownDateTime(runs.back().finished) +
       "\nЛучшая реальная скорость: " + speed(best->realShown, best->realMilli);
 
-  std::vector<std::tuple<int, std::string, std::string>> mistakes;
-  for (const auto& [expected, tally] : keys) {
-    for (const auto& [typed, count] : tally.typedInstead) mistakes.emplace_back(count, expected, typed);
-  }
-  std::stable_sort(mistakes.begin(), mistakes.end(),
-                   [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
   std::string list;
-  for (std::size_t i = 0; i < mistakes.size() && i < kListedMistakes; ++i) {
-    const auto& [count, expected, typed] = mistakes[i];
+  for (const Mistake& m : stats.mistakes) {
     if (!list.empty()) list += "\n";
-    list += shownChar(typed) + " вместо " + shownChar(expected) + ": " +
-            counted(count, "раз", "раза", "раз");
+    list += shownChar(m.typed) + " вместо " + shownChar(m.expected) + ": " +
+            counted(m.count, "раз", "раза", "раз");
   }
   control("Label13").caption = list.empty() ? "Ошибок не было. Так держать!" : list;
 

@@ -42,11 +42,14 @@ class Frmstat : public Form {
   // Shows the lesson the menu has lit, else the lesson of the latest run,
   // else the first one.
   void load() override;
+  void unload() override;
   void showChosenLesson();
   void click(Control& control) override;
   // Up and Down choose the previous or next lesson; Esc closes the window.
   void formKey(FormKey key) override;
 
+  // The lesson of that index; -1: the lesson of the latest run (the first
+  // one without any).
   void showLesson(int lesson);
   // Reads the history again (a run has just been recorded).
   void reload();

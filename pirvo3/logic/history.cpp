@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
+#include <tuple>
 
 namespace pirvo3 {
 
@@ -61,6 +62,60 @@ StoreResult MemoryHistoryStore::summary(HistorySummary& out) {
     out.latestLesson = run.lesson;
   }
   return r;
+}
+
+StoreResult MemoryHistoryStore::lessonStatistics(int lesson, std::size_t limit,
+                                                std::size_t mistakes, LessonStatistics& out) {
+  out = {};
+  StoreResult r = result();
+  if (!r.ok) return r;
+  if (lesson < 0) lesson = records.empty() ? -1 : records.back().lesson;
+  if (lesson < 0) return r;
+  std::vector<RunRecord> latest;
+  for (const RunRecord& run : records) {
+    if (run.lesson == lesson) latest.push_back(run);
+  }
+  if (latest.size() > limit) latest.erase(latest.begin(), latest.end() - static_cast<std::ptrdiff_t>(limit));
+  out = statisticsOf(std::move(latest), mistakes);
+  out.lesson = lesson;
+  for (const RunRecord& run : records) {
+    out.any = true;
+    if (run.lesson == lesson) ++out.recorded;
+  }
+  return r;
+}
+
+LessonStatistics statisticsOf(std::vector<RunRecord> runs, std::size_t mistakes) {
+  LessonStatistics out;
+  for (RunRecord& run : runs) {
+    for (const auto& [expected, tally] : run.keys) {
+      KeyTally& sum = out.keys[expected];
+      sum.presses += tally.presses;
+      sum.errors += tally.errors;
+      for (const auto& [typed, count] : tally.typedInstead) {
+        out.mistakes.push_back({count, expected, typed});
+      }
+    }
+    run.keys.clear();
+  }
+  // One entry per pair of characters, summed over the runs.
+  std::sort(out.mistakes.begin(), out.mistakes.end(), [](const Mistake& a, const Mistake& b) {
+    return std::tie(a.expected, a.typed) < std::tie(b.expected, b.typed);
+  });
+  std::vector<Mistake> summed;
+  for (const Mistake& m : out.mistakes) {
+    if (!summed.empty() && summed.back().expected == m.expected && summed.back().typed == m.typed) {
+      summed.back().count += m.count;
+    } else {
+      summed.push_back(m);
+    }
+  }
+  std::stable_sort(summed.begin(), summed.end(),
+                   [](const Mistake& a, const Mistake& b) { return a.count > b.count; });
+  if (summed.size() > mistakes) summed.resize(mistakes);
+  out.mistakes = std::move(summed);
+  out.latest = std::move(runs);
+  return out;
 }
 
 namespace {

@@ -76,6 +76,34 @@ struct StoreResult {
   std::string setAside;
 };
 
+// The figures of the statistics window for one lesson.
+struct Mistake {
+  int count = 0;
+  std::string expected;
+  std::string typed;
+  bool operator==(const Mistake&) const = default;
+};
+
+struct LessonStatistics {
+  int lesson = -1;    // the lesson of the figures, -1 when none
+  int recorded = 0;   // runs of the lesson
+  bool any = false;   // whether any lesson has a run
+  // The latest runs of the lesson, oldest first, without their tallies.
+  std::vector<RunRecord> latest;
+  // Keystrokes and wrong ones per expected character over `latest`
+  // (typedInstead left empty).
+  std::map<std::string, KeyTally> keys;
+  // The most frequent wrong keys over `latest`: most often first, ties in
+  // the order of the expected, then the typed character (byte order).
+  std::vector<Mistake> mistakes;
+  bool operator==(const LessonStatistics&) const = default;
+};
+
+// The statistics of `runs` (the latest of one lesson, oldest first, with
+// their tallies), as a store computes them; `recorded` and `any` are left
+// to the caller.
+LessonStatistics statisticsOf(std::vector<RunRecord> runs, std::size_t mistakes);
+
 struct HistorySummary {
   std::array<int, kLessonCount> runs{};  // recorded runs per lesson
   int latestLesson = -1;                 // lesson of the latest run, -1 none
@@ -90,6 +118,16 @@ class HistoryStore {
   // The latest `limit` runs of a lesson, oldest first, with their tallies.
   virtual StoreResult runs(int lesson, std::size_t limit, std::vector<RunRecord>& out) = 0;
   virtual StoreResult summary(HistorySummary& out) = 0;
+  // The statistics window's figures of a lesson: its latest `limit` runs
+  // and the `mistakes` most frequent wrong keys over them. Lesson -1: the
+  // lesson of the latest run, if any.
+  virtual StoreResult lessonStatistics(int lesson, std::size_t limit, std::size_t mistakes,
+                                       LessonStatistics& out) = 0;
+  // While held (by an open window), the store keeps what it needs open
+  // between operations; otherwise it lets go of it after each one. Holds
+  // nest.
+  virtual void hold() {}
+  virtual void release() {}
 };
 
 // A store in memory, for tests; `fault` makes every operation fail.
@@ -98,6 +136,8 @@ class MemoryHistoryStore : public HistoryStore {
   StoreResult add(const RunRecord& run) override;
   StoreResult runs(int lesson, std::size_t limit, std::vector<RunRecord>& out) override;
   StoreResult summary(HistorySummary& out) override;
+  StoreResult lessonStatistics(int lesson, std::size_t limit, std::size_t mistakes,
+                               LessonStatistics& out) override;
 
   std::vector<RunRecord> records;
   HistoryFault fault = HistoryFault::None;

@@ -134,6 +134,7 @@ SqliteHistoryStore::SqliteHistoryStore(fs::path path, int busyTimeoutMs,
 }
 
 SqliteHistoryStore::~SqliteHistoryStore() {
+  finishCheck();
   close();
   QSqlDatabase::removeDatabase(qs(connection_));
 }
@@ -142,7 +143,52 @@ std::int64_t SqliteHistoryStore::now() const {
   return localSeconds_ ? localSeconds_() : systemLocalSeconds();
 }
 
+void SqliteHistoryStore::checkInBackground() {
+  finishCheck();
+  std::error_code ec;
+  if (path_.empty() || !fs::exists(path_, ec)) return;  // nothing to check
+  background_ = Check::Running;
+  checker_ = std::thread([this] {
+    // A connection of this thread's own, reading only.
+    const QString name = qs(connection_ + "-check");
+    Check found = Check::None;
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+      db.setDatabaseName(QString::fromStdString(path_.string()));
+      db.setConnectOptions(
+          QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
+      if (db.open()) {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("PRAGMA quick_check")) && q.next()) {
+          found = q.value(0).toString() == QLatin1String("ok") ? Check::Passed : Check::Damaged;
+          if (found == Check::Damaged) backgroundDetail_ = str(q.value(0));
+        } else {
+          const int code = q.lastError().nativeErrorCode().toInt() & 0xFF;
+          if (code == kCorrupt || code == kNotADatabase) {
+            found = Check::Damaged;
+            backgroundDetail_ = q.lastError().text().trimmed().toStdString();
+          }
+        }
+      }
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    background_ = found;  // None: not found out; the next operation checks
+  });
+}
+
+void SqliteHistoryStore::finishCheck() {
+  if (checker_.joinable()) checker_.join();
+}
+
+void SqliteHistoryStore::hold() { ++holds_; }
+
+void SqliteHistoryStore::release() {
+  if (holds_ > 0 && --holds_ == 0) close();
+}
+
 void SqliteHistoryStore::close() {
+  prepared_ = false;
   if (!open_) return;
   {
     QSqlDatabase db = QSqlDatabase::database(qs(connection_), false);
@@ -153,6 +199,10 @@ void SqliteHistoryStore::close() {
 
 bool SqliteHistoryStore::fail(const QSqlError& error, StoreResult& result) {
   result.ok = false;
+  checked_ = false;
+  // A check passed before the failure no longer counts.
+  Check passed = Check::Passed;
+  background_.compare_exchange_strong(passed, Check::None);
   result.detail = error.text().trimmed().toStdString();
   switch (error.nativeErrorCode().toInt() & 0xFF) {
     case kBusy:
@@ -219,6 +269,7 @@ bool SqliteHistoryStore::openFile(StoreResult& result) {
 }
 
 bool SqliteHistoryStore::prepareSchema(StoreResult& result) {
+  if (prepared_) return true;
   int version = 0;
   int tables = 0;
   {
@@ -227,21 +278,36 @@ bool SqliteHistoryStore::prepareSchema(StoreResult& result) {
       return fail(q.lastError(), result);
     }
     version = q.value(0).toInt();
-    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()) {
-      return fail(q.lastError(), result);
-    }
-    if (q.value(0).toString() != QLatin1String("ok")) {
+    const Check background = checked_ ? Check::None : background_.load();
+    if (background == Check::Passed) {
+      background_ = Check::None;
+      checked_ = true;
+    } else if (background == Check::Damaged) {
+      background_ = Check::None;
       result.ok = false;
       result.fault = HistoryFault::Damaged;
-      result.detail = str(q.value(0));
+      result.detail = backgroundDetail_;
       return false;
+    }
+    // While the check runs in the background, this operation goes without.
+    if (!checked_ && background != Check::Running) {
+      if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()) {
+        return fail(q.lastError(), result);
+      }
+      if (q.value(0).toString() != QLatin1String("ok")) {
+        result.ok = false;
+        result.fault = HistoryFault::Damaged;
+        result.detail = str(q.value(0));
+        return false;
+      }
+      checked_ = true;
     }
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next()) {
       return fail(q.lastError(), result);
     }
     tables = q.value(0).toInt();
   }
-  if (version == kSchemaVersion) return true;
+  if (version == kSchemaVersion) return prepared_ = true;
   if (version > kSchemaVersion) {
     result.ok = false;
     result.fault = HistoryFault::Newer;
@@ -255,7 +321,7 @@ bool SqliteHistoryStore::prepareSchema(StoreResult& result) {
     result.detail = "в файле чужие таблицы";
     return false;
   }
-  return migrate(version, result);
+  return prepared_ = migrate(version, result);
 }
 
 bool SqliteHistoryStore::migrate(int from, StoreResult& result) {
@@ -296,6 +362,10 @@ bool SqliteHistoryStore::ready(Use use, StoreResult& result, bool& exists) {
 
 bool SqliteHistoryStore::setAside(StoreResult& result) {
   close();
+  // A check of the damaged file still running would speak of it, not of
+  // the fresh one.
+  finishCheck();
+  background_ = Check::None;
   const std::string stamp = [&] {
     std::string iso = isoDateTime(now());  // "2024-09-02 09:15:00"
     std::string out;
@@ -401,8 +471,8 @@ bool SqliteHistoryStore::insert(const RunRecord& run, StoreResult& result) {
 }
 
 StoreResult SqliteHistoryStore::add(const RunRecord& run) {
-  const Session session(*this);
   StoreResult result;
+  const Session session(*this, result);
   result.path = path_.string();
   // A damaged file is put aside once and the run written to a fresh one.
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -413,8 +483,8 @@ StoreResult SqliteHistoryStore::add(const RunRecord& run) {
   return result;
 }
 
-bool SqliteHistoryStore::readRuns(int lesson, std::size_t limit, std::vector<RunRecord>& out,
-                                  StoreResult& result) {
+bool SqliteHistoryStore::readRuns(int lesson, std::size_t limit, bool withKeys,
+                                  std::vector<RunRecord>& out, StoreResult& result) {
   const QSqlDatabase db = QSqlDatabase::database(qs(connection_), false);
   QSqlQuery q(db);
   q.prepare(QStringLiteral(
@@ -445,6 +515,7 @@ bool SqliteHistoryStore::readRuns(int lesson, std::size_t limit, std::vector<Run
   }
   if (q.lastError().isValid()) return fail(q.lastError(), result);
   std::reverse(out.begin(), out.end());
+  if (!withKeys) return true;
   for (RunRecord& run : out) {
     QSqlQuery k(db);
     k.prepare(QStringLiteral("SELECT expected, presses, errors FROM key_stats WHERE run_id = ?"));
@@ -465,13 +536,13 @@ bool SqliteHistoryStore::readRuns(int lesson, std::size_t limit, std::vector<Run
 }
 
 StoreResult SqliteHistoryStore::runs(int lesson, std::size_t limit, std::vector<RunRecord>& out) {
-  const Session session(*this);
   StoreResult result;
+  const Session session(*this, result);
   result.path = path_.string();
   for (int attempt = 0; attempt < 2; ++attempt) {
     out.clear();
     bool exists = false;
-    if (ready(Use::Read, result, exists) && (!exists || readRuns(lesson, limit, out, result))) {
+    if (ready(Use::Read, result, exists) && (!exists || readRuns(lesson, limit, true, out, result))) {
       return result;
     }
     if (result.fault != HistoryFault::Damaged || attempt == 1 || !setAside(result)) break;
@@ -481,8 +552,8 @@ StoreResult SqliteHistoryStore::runs(int lesson, std::size_t limit, std::vector<
 }
 
 StoreResult SqliteHistoryStore::summary(HistorySummary& out) {
-  const Session session(*this);
   StoreResult result;
+  const Session session(*this, result);
   result.path = path_.string();
   for (int attempt = 0; attempt < 2; ++attempt) {
     out = {};
@@ -501,6 +572,94 @@ StoreResult SqliteHistoryStore::summary(HistorySummary& out) {
       if (ok && q.next()) out.latestLesson = q.value(0).toInt();
       if (ok) return result;
       fail(q.lastError(), result);
+    }
+    if (result.fault != HistoryFault::Damaged || attempt == 1 || !setAside(result)) break;
+  }
+  out = {};
+  return result;
+}
+
+StoreResult SqliteHistoryStore::checkNow() {
+  StoreResult result;
+  const Session session(*this, result);
+  result.path = path_.string();
+  bool exists = false;
+  if (ready(Use::Read, result, exists) || result.fault != HistoryFault::Damaged) return result;
+  if (setAside(result)) ready(Use::Write, result, exists);
+  return result;
+}
+
+// The figures come from the indexes: the lesson's runs by (lesson, id),
+// their tallies by run. Nothing reads more than the latest runs' rows but
+// the count of the lesson's runs, which walks its part of the index.
+bool SqliteHistoryStore::readStatistics(int lesson, std::size_t limit, std::size_t mistakes,
+                                        LessonStatistics& out, StoreResult& result) {
+  const QSqlDatabase db = QSqlDatabase::database(qs(connection_), false);
+  const auto cap = [](std::size_t n) { return static_cast<qlonglong>(std::min<std::size_t>(n, 1u << 30)); };
+  const QString latest = QStringLiteral(
+      "run_id IN (SELECT id FROM runs WHERE lesson = ? ORDER BY id DESC LIMIT ?)");
+  QSqlQuery q(db);
+  if (lesson < 0) {
+    if (!q.exec(QStringLiteral("SELECT lesson FROM runs ORDER BY id DESC LIMIT 1"))) {
+      return fail(q.lastError(), result);
+    }
+    if (!q.next()) return !q.lastError().isValid() || fail(q.lastError(), result);
+    lesson = q.value(0).toInt();
+  }
+  out.lesson = lesson;
+  q.prepare(QStringLiteral("SELECT (SELECT count(*) FROM runs WHERE lesson = ?),"
+                           " EXISTS (SELECT 1 FROM runs)"));
+  q.addBindValue(lesson);
+  if (!q.exec() || !q.next()) return fail(q.lastError(), result);
+  out.recorded = q.value(0).toInt();
+  out.any = q.value(1).toInt() != 0;
+  if (!readRuns(lesson, limit, false, out.latest, result)) return false;
+  if (out.latest.empty()) return true;
+
+  q.prepare(QStringLiteral("SELECT expected, sum(presses), sum(errors) FROM key_stats WHERE ") +
+            latest + QStringLiteral(" GROUP BY expected"));
+  q.addBindValue(lesson);
+  q.addBindValue(cap(limit));
+  if (!q.exec()) return fail(q.lastError(), result);
+  while (q.next()) {
+    KeyTally& tally = out.keys[str(q.value(0))];
+    tally.presses = q.value(1).toInt();
+    tally.errors = q.value(2).toInt();
+  }
+  if (q.lastError().isValid()) return fail(q.lastError(), result);
+
+  q.prepare(QStringLiteral("SELECT expected, typed, sum(count) AS n FROM key_typed WHERE ") +
+            latest +
+            QStringLiteral(" GROUP BY expected, typed ORDER BY n DESC, expected, typed LIMIT ?"));
+  q.addBindValue(lesson);
+  q.addBindValue(cap(limit));
+  q.addBindValue(cap(mistakes));
+  if (!q.exec()) return fail(q.lastError(), result);
+  while (q.next()) out.mistakes.push_back({q.value(2).toInt(), str(q.value(0)), str(q.value(1))});
+  if (q.lastError().isValid()) return fail(q.lastError(), result);
+  return true;
+}
+
+StoreResult SqliteHistoryStore::lessonStatistics(int lesson, std::size_t limit,
+                                                 std::size_t mistakes, LessonStatistics& out) {
+  StoreResult result;
+  const Session session(*this, result);
+  result.path = path_.string();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    out = {};
+    bool exists = false;
+    if (ready(Use::Read, result, exists)) {
+      if (!exists) {
+        out.lesson = std::max(lesson, -1);
+        return result;
+      }
+      // One snapshot of the file for all the figures.
+      if (exec("BEGIN", result)) {
+        const bool read = readStatistics(lesson, limit, mistakes, out, result);
+        StoreResult ignored;
+        exec(read ? "COMMIT" : "ROLLBACK", read ? result : ignored);
+        if (read && result.ok) return result;
+      }
     }
     if (result.fault != HistoryFault::Damaged || attempt == 1 || !setAside(result)) break;
   }

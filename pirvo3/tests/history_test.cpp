@@ -409,6 +409,66 @@ TEST_F(Pirvo3Statistics, FollowsRunsRecordedWhileOpenAndTellsWhenItCannotRead) {
   EXPECT_NE(c("Label5").caption.find("занят другой копией программы"), std::string::npos);
 }
 
+// A user who reads a message box for a second of the clock: the lesson
+// clock ticks behind it.
+class SlowReader : public MessageSink {
+ public:
+  explicit SlowReader(VirtualClock& clock) : clock_(clock) {}
+  void show(const std::string&, const std::string& text, MessageIcon) override {
+    texts.push_back(text);
+    clock_.advance(1000);
+  }
+  bool ask(const std::string& title, const std::string& text, MessageIcon icon,
+           const std::string&) override {
+    show(title, text, icon);
+    return false;
+  }
+  std::vector<std::string> texts;
+
+ private:
+  VirtualClock& clock_;
+};
+
+TEST(Pirvo3HistorySnapshot, TheSummaryAndTheHistoryHoldTheSameFigures) {
+  const struct {
+    const char* how;
+    void (*exit)(App&);
+  } exits[] = {
+      {"Exit", [](App& app) { app.click(*app.frm1(), app.frm1()->control("Command1")); }},
+      {"Exit of the break",
+       [](App& app) {
+         app.click(*app.frm1(), app.frm1()->control("Command2"));
+         app.frm1()->setClockRunning(true);  // a keystroke would restart it
+         app.click(*app.frmpause(), app.frmpause()->control("Command2"));
+       }},
+  };
+  for (const auto& e : exits) {
+    const auto dir = testing::freshDir("snapshot");
+    testing::writeLesson(dir / "2.txt", testing::testLesson());
+    testing::writeMenuPicture(dir);
+    VirtualClock clock;
+    std::ostringstream out;
+    ScriptOutput printer{out};
+    SlowReader reader{clock};
+    MemoryHistoryStore history;
+    App app(clock, reader, printer, printer, AppConfig{",", dir, &history});
+    app.start();
+    app.click(*app.frmtre(), app.frmtre()->control("Label1", 1));
+    for (char32_t c : toUtf32("ллолx")) app.typeKey(c);
+    clock.advance(3000);
+    e.exit(app);
+    ASSERT_EQ(app.frm1(), nullptr) << e.how;
+    ASSERT_EQ(history.records.size(), 1u) << e.how;
+    const RunRecord& run = history.records[0];
+    ASSERT_FALSE(reader.texts.empty()) << e.how;
+    EXPECT_EQ(reader.texts.back(), "Пройдено заданий 1 из 85; количество ошибок: 1 Скорость печати:" +
+                                       run.realShown)
+        << e.how;
+    EXPECT_EQ(run.seconds, 3) << e.how;
+    EXPECT_EQ(run.realShown, "-1,334") << e.how;
+  }
+}
+
 TEST(Pirvo3KeyTint, RedderWithAGreaterShareOfWrongKeystrokes) {
   EXPECT_EQ(keyTint(0, 0), colors::kWhite);
   EXPECT_EQ(keyTint(40, 0), colors::kTintClean);

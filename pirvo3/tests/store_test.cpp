@@ -159,6 +159,90 @@ TEST(Pirvo3Store, WhatGoesInComesOutByLessonOldestFirst) {
             std::to_string(SqliteHistoryStore::kSchemaVersion));
 }
 
+// The statistics window's figures come from SQL over the latest runs; they
+// must be those the window would compute from the runs themselves.
+TEST(Pirvo3Store, TheStatisticsFiguresAreThoseOfTheLatestRuns) {
+  const fs::path file = freshDir() / "history.sqlite";
+  SqliteHistoryStore store(file);
+  MemoryHistoryStore memory;
+  for (int i = 0; i < 30; ++i) {
+    RunRecord run = sampleRun(i % 3, i);
+    // Tallies that change from run to run, with ties among the mistakes.
+    run.keys["л"].typedInstead = {{"д", 1 + i % 2}, {"x", 1}};
+    run.keys["а"] = {5 + i, i % 4, i % 4 ? std::map<std::string, int>{{"ф", i % 4}} : std::map<std::string, int>{}};
+    if (i % 5 == 0) run.keys.erase(" ");
+    ASSERT_TRUE(store.add(run).ok);
+    ASSERT_TRUE(memory.add(run).ok);
+  }
+  for (int lesson : {-1, 0, 1, 2, 5}) {
+    for (std::size_t limit : {1u, 4u, 20u}) {
+      for (std::size_t mistakes : {1u, 3u, 10u}) {
+        LessonStatistics fromSql;
+        LessonStatistics fromRuns;
+        ASSERT_TRUE(store.lessonStatistics(lesson, limit, mistakes, fromSql).ok);
+        ASSERT_TRUE(memory.lessonStatistics(lesson, limit, mistakes, fromRuns).ok);
+        EXPECT_EQ(fromSql, fromRuns) << "lesson " << lesson << ", " << limit << " runs, "
+                                     << mistakes << " mistakes";
+      }
+    }
+  }
+  // Worked out by hand: lesson 1's latest two runs are runs 25 and 28.
+  LessonStatistics two;
+  ASSERT_TRUE(store.lessonStatistics(1, 2, 3, two).ok);
+  EXPECT_EQ(two.lesson, 1);
+  EXPECT_EQ(two.recorded, 10);
+  EXPECT_TRUE(two.any);
+  ASSERT_EQ(two.latest.size(), 2u);
+  EXPECT_EQ(two.latest[0].tasks, 10 + 25);
+  EXPECT_TRUE(two.latest[0].keys.empty());
+  EXPECT_EQ(two.keys["а"], (KeyTally{30 + 33, 1 + 0, {}}));
+  EXPECT_EQ(two.keys.count(" "), 1u);  // run 25 has none, run 28 has
+  // Ties (once each: " " for "море", "ф" for "а") go by the expected character.
+  const std::vector<Mistake> expected = {{3, "л", "д"}, {2, "л", "x"}, {1, " ", "море"}};
+  EXPECT_EQ(two.mistakes, expected);
+
+  LessonStatistics none;
+  ASSERT_TRUE(SqliteHistoryStore(freshDir() / "none.sqlite").lessonStatistics(0, 20, 3, none).ok);
+  EXPECT_EQ(none.lesson, 0);
+  EXPECT_EQ(none.recorded, 0);
+  EXPECT_FALSE(none.any);
+  EXPECT_TRUE(none.latest.empty());
+}
+
+// A window holds the store: the file stays open between operations until
+// the window lets go, or until an operation fails.
+TEST(Pirvo3Store, AHeldStoreKeepsTheFileOpenUntilReleasedOrFailed) {
+  const fs::path file = freshDir() / "history.sqlite";
+  SqliteHistoryStore store(file, 100);
+  ASSERT_TRUE(store.add(sampleRun(0, 0)).ok);
+  EXPECT_FALSE(store.isOpen());
+  store.hold();
+  LessonStatistics stats;
+  ASSERT_TRUE(store.lessonStatistics(0, 20, 3, stats).ok);
+  EXPECT_TRUE(store.isOpen());
+  ASSERT_TRUE(store.add(sampleRun(0, 1)).ok);
+  EXPECT_TRUE(store.isOpen());
+  {
+    // Another copy of the program writes meanwhile: its run is seen.
+    SqliteHistoryStore other(file);
+    ASSERT_TRUE(other.add(sampleRun(0, 2)).ok);
+  }
+  ASSERT_TRUE(store.lessonStatistics(0, 20, 3, stats).ok);
+  EXPECT_EQ(stats.recorded, 3);
+  {
+    RawDb other(file);
+    other.exec("BEGIN EXCLUSIVE");
+    EXPECT_EQ(store.lessonStatistics(0, 20, 3, stats).fault, HistoryFault::Locked);
+    EXPECT_FALSE(store.isOpen());
+    other.exec("COMMIT");
+  }
+  ASSERT_TRUE(store.lessonStatistics(0, 20, 3, stats).ok);
+  EXPECT_EQ(stats.latest.size(), 3u);
+  EXPECT_TRUE(store.isOpen());
+  store.release();
+  EXPECT_FALSE(store.isOpen());
+}
+
 TEST(Pirvo3Store, ReadingDoesNotCreateTheFile) {
   const fs::path file = freshDir() / "pirvo3" / "history.sqlite";
   SqliteHistoryStore store(file);
@@ -302,6 +386,47 @@ TEST(Pirvo3Store, ADamagedFileIsPutAsideAndAFreshHistoryBegins) {
         << c.what;
     EXPECT_EQ(readFile(dir / result.setAside), damaged) << c.what;
   }
+}
+
+// The check of the file at start runs in the background; what it finds is
+// acted on by the next operation, as if that one had checked.
+TEST(Pirvo3Store, TheCheckInTheBackgroundFindsADamagedFile) {
+  const fs::path dir = freshDir();
+  const fs::path file = dir / "history.sqlite";
+  {
+    SqliteHistoryStore store(file);
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(store.add(sampleRun(0, i)).ok);
+  }
+  {
+    // A page in the middle of the runs, which reading the latest ones
+    // never touches.
+    std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+    io.seekp(4096 * 3);
+    io << std::string(4096, '\x5a');
+  }
+  std::int64_t clock = 1725267600;  // 2024-09-02 09:00:00
+  SqliteHistoryStore store(file, 200, [&clock] { return clock; });
+  store.checkInBackground();
+  store.finishCheck();
+  std::vector<RunRecord> out;
+  const StoreResult result = store.runs(0, 1, out);
+  EXPECT_TRUE(result.ok) << describe(result);
+  EXPECT_EQ(result.setAside, "history.sqlite.damaged-20240902-090000");
+  EXPECT_TRUE(out.empty());
+
+  // A sound file passes; a missing one has nothing to check.
+  ASSERT_TRUE(SqliteHistoryStore(file).add(sampleRun(1, 0)).ok);
+  SqliteHistoryStore sound(file);
+  sound.checkInBackground();
+  EXPECT_TRUE(sound.add(sampleRun(1, 1)).ok);  // perhaps while the check runs
+  sound.finishCheck();
+  EXPECT_TRUE(sound.runs(1, 10, out).ok);
+  EXPECT_EQ(out.size(), 2u);
+  SqliteHistoryStore missing(dir / "none" / "history.sqlite");
+  missing.checkInBackground();
+  missing.finishCheck();
+  EXPECT_TRUE(missing.runs(0, 10, out).ok);
+  EXPECT_FALSE(fs::exists(dir / "none"));
 }
 
 TEST(Pirvo3Store, AFileHeldByAnotherCopyIsGivenUpAfterTheBusyTimeout) {

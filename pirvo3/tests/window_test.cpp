@@ -1,5 +1,6 @@
 // The Qt windows on the offscreen platform: placement from the design, and
 // input reaching the forms through the widgets.
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include <QBarSeries>
 #include <QChart>
 #include <QChartView>
+#include <QValueAxis>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QImage>
@@ -16,11 +18,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
 
+#include "chart_view.h"
 #include "colors.h"
 #include "form_view.h"
 #include "gif_writer.h"
@@ -94,6 +98,22 @@ TEST_F(Pirvo3Window, FormsAndControlsArePlacedFromTwips) {
   app.click(*app.frm1(), app.frm1()->control("Command2"));
   EXPECT_EQ(view(app.frmpause()).minimumSize(), QSize(434, 459));
   EXPECT_EQ(view(app.frmpause()).maximumSize(), QSize(434, 459));
+}
+
+// A scripted run has no event loop: the windows of closed forms must go
+// when the event that closed them is over, a dialog's with its owner's.
+TEST_F(Pirvo3Window, AScriptedRunDeletesTheWindowsOfClosedForms) {
+  for (int lesson = 0; lesson < 3; ++lesson) {
+    app.click(*app.frmtre(), app.frmtre()->control("Label1", 1));
+    QPointer<FormView> screen = &view(app.frm1());
+    app.click(*app.frm1(), app.frm1()->control("Command2"));
+    QPointer<FormView> pause = &view(app.frmpause());
+    ASSERT_EQ(pause->parentWidget(), screen.data());
+    app.closeBox(*app.frm1());
+    EXPECT_TRUE(screen.isNull()) << lesson;
+    EXPECT_TRUE(pause.isNull()) << lesson;
+  }
+  EXPECT_EQ(QApplication::topLevelWidgets().size(), 1);  // the menu's
 }
 
 TEST_F(Pirvo3Window, KeysGoThroughTheFilterAndPastesArriveWhole) {
@@ -263,7 +283,7 @@ TEST_F(Pirvo3Window, TheMenuTakesItsKeys) {
 TEST_F(Pirvo3Window, TheStatisticsWindowDrawsItsChartTableAndKeys) {
   MemoryHistoryStore history;
   WindowHost otherWindows(nullptr, {}, false);
-  App withHistory(clock, printer, printer, otherWindows, AppConfig{".", dir, &history});
+  App withHistory(clock, printer, printer, otherWindows, AppConfig{",", dir, &history});
   otherWindows.attach(withHistory);
   withHistory.start();
   for (int run = 0; run < 3; ++run) {
@@ -281,7 +301,11 @@ TEST_F(Pirvo3Window, TheStatisticsWindowDrawsItsChartTableAndKeys) {
   EXPECT_EQ(v->size(), QSize(690, 650));
   EXPECT_EQ(v->windowTitle(), QString("Статистика"));
 
-  auto* chartView = dynamic_cast<QChartView*>(v->widgetFor(stat->control("Chart1")));
+  // The chart comes from the plugin, loaded by now and not before.
+  EXPECT_TRUE(chartPluginLoaded());
+  QWidget* chartWidget = v->widgetFor(stat->control("Chart1"));
+  ASSERT_NE(chartWidget, nullptr);
+  auto* chartView = chartWidget->findChild<QChartView*>();
   ASSERT_NE(chartView, nullptr);
   EXPECT_TRUE(chartView->isVisibleTo(v));
   ASSERT_EQ(chartView->chart()->series().size(), 3);
@@ -290,6 +314,18 @@ TEST_F(Pirvo3Window, TheStatisticsWindowDrawsItsChartTableAndKeys) {
     if (auto* barSeries = dynamic_cast<QBarSeries*>(series)) bars += barSeries->barSets().size();
   }
   EXPECT_EQ(bars, 1);
+  // One error a run: the errors' axis ticks fall on whole numbers, and the
+  // numbers are written with the program's decimal separator.
+  EXPECT_EQ(chartView->chart()->locale().decimalPoint(), QString(","));
+  EXPECT_TRUE(chartView->chart()->localizeNumbers());
+  const auto axes = chartView->chart()->axes(Qt::Vertical);
+  ASSERT_EQ(axes.size(), 2);
+  auto* errorsAxis = dynamic_cast<QValueAxis*>(axes[1]);
+  ASSERT_NE(errorsAxis, nullptr);
+  EXPECT_EQ(errorsAxis->min(), 0);
+  EXPECT_GE(errorsAxis->max(), 1);
+  const double step = errorsAxis->max() / (errorsAxis->tickCount() - 1);
+  EXPECT_EQ(step, std::floor(step)) << errorsAxis->max() << " over " << errorsAxis->tickCount();
 
   auto* table = dynamic_cast<QTableWidget*>(v->widgetFor(stat->control("Table1")));
   ASSERT_NE(table, nullptr);
@@ -462,6 +498,7 @@ TEST(Pirvo3Gif, TheMenuBackgroundIsBuilt) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  pirvo3::setChartPluginDir(PIRVO3_CHART_DIR);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

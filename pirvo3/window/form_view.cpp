@@ -2,11 +2,6 @@
 
 #include <iostream>
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QImageReader>
@@ -17,11 +12,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QLineSeries>
 #include <QScreen>
 #include <QTableWidget>
-#include <QValueAxis>
 
+#include "chart_view.h"
 #include "keyboard_layer.h"
 
 namespace pirvo3 {
@@ -56,6 +50,17 @@ QFont fontFor(const Font& f) {
   font.setItalic(f.italic);
   font.setUnderline(f.underline);
   return font;
+}
+
+// Gives the widget two colours of its palette, unless it has them already.
+void setColours(QWidget& w, QPalette::ColorRole backRole, const QColor& back,
+                QPalette::ColorRole foreRole, const QColor& fore) {
+  const QPalette& now = w.palette();
+  if (now.color(backRole) == back && now.color(foreRole) == fore) return;
+  QPalette pal = now;
+  pal.setColor(backRole, back);
+  pal.setColor(foreRole, fore);
+  w.setPalette(pal);
 }
 
 QRect place(const Control& c) { return {px(c.left), px(c.top), px(c.width), px(c.height)}; }
@@ -257,109 +262,6 @@ class TypingField : public QLineEdit {
   Control& control_;
 };
 
-// A chart of a few series over categories: lines on the left axis, bars
-// on the right one. Rebuilt whenever its data change.
-class ChartWidget : public QChartView {
- public:
-  ChartWidget(FormView* view, const Control& control) : QChartView(view), font_(fontFor(control.font)) {
-    setRenderHint(QPainter::Antialiasing);
-    setFrameShape(QFrame::NoFrame);
-    setBackgroundBrush(Qt::white);
-  }
-  ~ChartWidget() override { delete chart(); }
-
-  void show(const Control& c) {
-    if (c.categories == categories_ && c.series == series_ && c.axisTitles == titles_) return;
-    categories_ = c.categories;
-    series_ = c.series;
-    titles_ = c.axisTitles;
-    auto* next = new QChart;
-    next->setMargins(QMargins(2, 2, 2, 2));
-    next->setBackgroundRoundness(0);
-    next->setDropShadowEnabled(false);
-    next->setBackgroundBrush(Qt::white);
-    next->legend()->setAlignment(Qt::AlignTop);
-    next->legend()->setFont(font_);
-
-    auto* x = new QBarCategoryAxis;
-    for (const std::string& category : categories_) x->append(qs(category));
-    auto* left = new QValueAxis;
-    auto* right = new QValueAxis;
-    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(x), static_cast<QAbstractAxis*>(left),
-                                static_cast<QAbstractAxis*>(right)}) {
-      axis->setLabelsFont(font_);
-      axis->setTitleFont(font_);
-    }
-    const auto title = [&](std::size_t i) { return i < titles_.size() ? qs(titles_[i]) : QString(); };
-    x->setTitleText(title(0));
-    left->setTitleText(title(1));
-    right->setTitleText(title(2));
-    next->addAxis(x, Qt::AlignBottom);
-    next->addAxis(left, Qt::AlignLeft);
-    next->addAxis(right, Qt::AlignRight);
-
-    double low = 0;
-    double high = 1;
-    double highBar = 1;
-    // Bars first, so that the lines are drawn over them.
-    std::vector<const ChartSeries*> order;
-    for (const ChartSeries& s : series_) {
-      if (s.bars) order.push_back(&s);
-    }
-    for (const ChartSeries& s : series_) {
-      if (!s.bars) order.push_back(&s);
-    }
-    for (const ChartSeries* each : order) {
-      const ChartSeries& s = *each;
-      if (s.bars) {
-        auto* set = new QBarSet(qs(s.name));
-        set->setColor(color(s.color));
-        set->setBorderColor(color(s.color).darker(120));
-        for (std::int64_t v : s.milli) {
-          *set << v / 1000.0;
-          highBar = std::max(highBar, v / 1000.0);
-        }
-        auto* bars = new QBarSeries;
-        bars->append(set);
-        bars->setBarWidth(0.35);
-        next->addSeries(bars);
-        bars->attachAxis(x);
-        bars->attachAxis(right);
-      } else {
-        auto* line = new QLineSeries;
-        line->setName(qs(s.name));
-        QPen pen(color(s.color));
-        pen.setWidth(3);
-        line->setPen(pen);
-        line->setPointsVisible(true);
-        for (std::size_t i = 0; i < s.milli.size(); ++i) {
-          const double v = s.milli[i] / 1000.0;
-          line->append(static_cast<double>(i), v);
-          low = std::min(low, v);
-          high = std::max(high, v);
-        }
-        next->addSeries(line);
-        line->attachAxis(x);
-        line->attachAxis(left);
-      }
-    }
-    left->setRange(low, high * 1.1);
-    left->applyNiceNumbers();
-    right->setRange(0, highBar * 1.25);
-    right->applyNiceNumbers();
-    right->setLabelFormat(QStringLiteral("%d"));
-    QChart* previous = chart();
-    setChart(next);
-    delete previous;
-  }
-
- private:
-  QFont font_;
-  std::vector<std::string> categories_;
-  std::vector<ChartSeries> series_;
-  std::vector<std::string> titles_;
-};
-
 // A read-only table; its first row gives the column titles.
 class TableWidget : public QTableWidget {
  public:
@@ -460,7 +362,7 @@ void FormView::build() {
           w = new TypingField(this, c);
           break;
         case ControlKind::Chart:
-          w = new ChartWidget(this, c);
+          w = makeChart(this, fontFor(c.font), app_.config().decimalSeparator);
           break;
         case ControlKind::Table:
           w = new TableWidget(this, c);
@@ -535,24 +437,21 @@ void FormView::syncItem(const Item& item) {
     Qt::Alignment align = Qt::AlignTop;
     align |= c.align == Alignment::Center ? Qt::AlignHCenter : Qt::AlignLeft;
     if (label->alignment() != align) label->setAlignment(align);
-    label->setWordWrap(c.wordWrap);
-    label->setFrameStyle(c.border ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, color(c.back));
-    pal.setColor(QPalette::WindowText, color(c.fore));
-    label->setPalette(pal);
-    label->setAutoFillBackground(c.opaque);
+    // Only what changed is set: a new palette goes down to the children
+    // and posts events, at every refresh of every label.
+    if (label->wordWrap() != c.wordWrap) label->setWordWrap(c.wordWrap);
+    const int frame = c.border ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame;
+    if (label->frameStyle() != frame) label->setFrameStyle(frame);
+    setColours(*label, QPalette::Window, color(c.back), QPalette::WindowText, color(c.fore));
+    if (label->autoFillBackground() != c.opaque) label->setAutoFillBackground(c.opaque);
     if (c.autoSize) label->adjustSize();
   } else if (auto* button = dynamic_cast<QPushButton*>(w)) {
     if (button->text() != caption) button->setText(caption);
-    QPalette pal = button->palette();
-    pal.setColor(QPalette::Button, color(c.back));
-    pal.setColor(QPalette::ButtonText, color(c.fore));
-    button->setPalette(pal);
+    setColours(*button, QPalette::Button, color(c.back), QPalette::ButtonText, color(c.fore));
   } else if (auto* edit = dynamic_cast<QLineEdit*>(w)) {
     if (edit->text() != caption) edit->setText(caption);
-  } else if (auto* chart = dynamic_cast<ChartWidget*>(w)) {
-    chart->show(c);
+  } else if (c.kind == ControlKind::Chart) {
+    static_cast<ChartView*>(w)->show(c.categories, c.series, c.axisTitles);
   } else if (auto* table = dynamic_cast<TableWidget*>(w)) {
     table->show(c);
   }

@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QSocketNotifier>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include "app.h"
 #include "keyboard_layer.h"
@@ -170,6 +171,9 @@ int runWindows(QApplication& qapp, pirvo3::AppConfig config) {
   pirvo3::KeyboardLayer keys;
   pirvo3::QtTimerService timers;
   pirvo3::SqliteHistoryStore history(pirvo3::SqliteHistoryStore::defaultPath());
+  // The file's one check, in the background once the menu is up: the start
+  // loads neither the SQLite driver nor reads the file.
+  QTimer::singleShot(1000, &qapp, [&history] { history.checkInBackground(); });
   config.history = &history;
   pirvo3::WindowHost windows(&keys, [] { QCoreApplication::quit(); });
   pirvo3::QtMessages messages(windows);

@@ -1,5 +1,9 @@
 #include "window_host.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <iostream>
 
 #include <QApplication>
@@ -8,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QWindow>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
 #include <QTime>
@@ -22,7 +27,13 @@ namespace pirvo3 {
 
 WindowHost::WindowHost(const KeyboardLayer* keys, std::function<void()> onEnded,
                        bool interactive)
-    : keys_(keys), onEnded_(std::move(onEnded)), interactive_(interactive) {}
+    : keys_(keys), onEnded_(std::move(onEnded)), interactive_(interactive) {
+  // The style keeps pictures of drawn controls keyed by their palettes, and
+  // every window of the program brings new palettes: by default the cache
+  // grows to 10 MB over a few hundred lessons. The program's windows are
+  // small and drawn in a moment without it.
+  QPixmapCache::setCacheLimit(kPixmapCacheKb);
+}
 
 WindowHost::~WindowHost() {
   // A dialog's window is a child of its owner's and goes with it.
@@ -92,6 +103,12 @@ void WindowHost::formClosed(Form& form) {
   v->detach();
   v->hide();
   v->deleteLater();
+#if defined(__GLIBC__)
+  // Once the window is gone, what it took goes back to the system: without
+  // this the heap keeps the freed pieces of every closed window, and the
+  // program grows with every lesson.
+  if (interactive_) QTimer::singleShot(kTrimDelayMs, [] { malloc_trim(0); });
+#endif
 }
 
 void WindowHost::formRaised(Form& form) {
@@ -113,6 +130,16 @@ void WindowHost::focusMoved(Form& form, Control& control) {
 
 void WindowHost::refresh() {
   for (auto& [form, view] : views_) view->sync();
+  // A scripted run has no event loop: what the widgets post (updates,
+  // the deletion of a closed form's window) is handed out here, or it
+  // would pile up, one typing screen of widgets per lesson, and every post
+  // would walk the growing queue. Its input never comes from a widget, so
+  // no closed window is on the stack here.
+  if (!interactive_) {
+    QCoreApplication::sendPostedEvents();
+    // Deletions are handed out only when asked for by name outside a loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 void WindowHost::ended() {

@@ -19,6 +19,11 @@ class KeyboardLayer;
 
 class WindowHost : public FormHost {
  public:
+  // The style's cache of drawn controls, in KB.
+  static constexpr int kPixmapCacheKb = 512;
+  // How long after a window closes the heap gives back what it freed.
+  static constexpr int kTrimDelayMs = 100;
+
   // keys: the layout layer the typing field maps keys with (null: none).
   // onEnded: called when the program ends. Windows of a scripted run are
   // never raised or activated: nobody looks at them.
