@@ -59,6 +59,8 @@ done
 for file in 1.txt 2.txt 3.txt 4.txt 1e.txt 2e.txt 3e.txt Help.htm pidata/startfon.gif; do
   need_file "$share/pirvo3/$file"
 done
+# pirvo3's chart, loaded when the statistics window first opens.
+[ -n "$(find "$prefix" -path '*/pirvo3/libpirvo3_chart.so' -type f)" ] || fail "pirvo3's chart plugin is not installed"
 need_file "$share/doc/typing-trainers/copyright"
 need_file "$share/doc/typing-trainers/changelog.Debian.gz"
 
