@@ -235,6 +235,13 @@ void copyRows(uint8_t* to, ptrdiff_t toStep, const uint8_t* from, ptrdiff_t from
 
 }  // namespace
 
+VisibleSize visibleSize(uint16_t x, uint16_t y, uint16_t width, uint16_t height) {
+  const FrameBuffer& fb = frameBuffer;
+  if (fb.pixels == nullptr) return {};
+  return {static_cast<uint16_t>(std::clamp(fb.width - int{x}, 0, int{width})),
+          static_cast<uint16_t>(std::clamp(fb.height - int{y}, 0, int{height}))};
+}
+
 bool blitRaw(uint16_t x, uint16_t y, const uint8_t* pixels, uint16_t width, uint16_t height) {
   if (!ready(pixels)) return false;
   Visible vis = visiblePart(x, y, width, height);

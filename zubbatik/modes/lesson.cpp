@@ -147,23 +147,28 @@ void paintMarkerInside(uint8_t f, int left, int top, int right, int bottom) {
   const int w = panel.fingerPicture.width(0) + m.lift;
   const int h = panel.fingerPicture.height(0) + m.lift;
   if (w <= 0 || h <= 0 || x >= right || y >= bottom || x + w <= left || y + h <= top) return;
-  std::vector<uint8_t> before(static_cast<size_t>(w) * h);
-  std::vector<uint8_t> after(before.size());
   const auto ux = static_cast<uint16_t>(x);
   const auto uy = static_cast<uint16_t>(y);
-  const auto uw = static_cast<uint16_t>(w);
-  const auto uh = static_cast<uint16_t>(h);
+  // Only the part on screen is grabbed and put back: a damaged finger
+  // picture may declare 65535 x 65535 pixels.
+  const VisibleSize size = visibleSize(ux, uy, static_cast<uint16_t>(std::min(w, 0xFFFF)),
+                                       static_cast<uint16_t>(std::min(h, 0xFFFF)));
+  const auto uw = size.width;
+  const auto uh = size.height;
+  if (uw == 0 || uh == 0) return;
+  std::vector<uint8_t> before(size_t{uw} * uh);
+  std::vector<uint8_t> after(before.size());
   if (!grabRaw(before.data(), ux, uy, uw, uh)) return;
   drawImage(panel.fingerPicture, m.x, m.y, 1);
   drawImage(panel.fingerPicture, ux, uy, 0);
   grabRaw(after.data(), ux, uy, uw, uh);
   // Rows run bottom up.
-  for (int r = 0; r < h; ++r) {
-    const int py = y + h - 1 - r;
-    for (int c = 0; c < w; ++c) {
+  for (int r = 0; r < uh; ++r) {
+    const int py = y + uh - 1 - r;
+    for (int c = 0; c < uw; ++c) {
       const int px = x + c;
       if (px < left || px >= right || py < top || py >= bottom) {
-        after[static_cast<size_t>(r) * w + c] = before[static_cast<size_t>(r) * w + c];
+        after[static_cast<size_t>(r) * uw + c] = before[static_cast<size_t>(r) * uw + c];
       }
     }
   }

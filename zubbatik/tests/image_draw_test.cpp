@@ -177,6 +177,25 @@ TEST_F(ImageTest, ACaptureDrawnBackGivesTheCapturedPixels) {
   EXPECT_EQ(area(50, 60, 4, 3), captured);
 }
 
+// A damaged picture may declare 65535 x 65535 pixels; a capture under it
+// keeps only what the screen shows, and puts exactly that back.
+TEST_F(ImageTest, ACaptureKeepsOnlyThePartOnScreen) {
+  makeFrameBuffer(0x40);
+  for (int y = 400; y < 440; ++y)
+    for (int x = 600; x < 630; ++x) *frameBuffer.at(x, y) = uint8_t(16 + (x + y) % 200);
+  const Bytes before = area(600, 400, 30, 40);
+  ASSERT_TRUE(captureImage(image, 600, 400, 65535, 65535));
+  EXPECT_EQ(image.width(0), 30);
+  EXPECT_EQ(image.height(0), 40);
+  EXPECT_EQ(image.dataSize(0), 30u * 40u);
+  fill(0x40);
+  ASSERT_TRUE(putBackImage(image, 600, 400));
+  EXPECT_EQ(area(600, 400, 30, 40), before);
+  // Wholly off screen: an empty capture, not a failure.
+  ASSERT_TRUE(captureImage(image, 65533, 65533, 65535, 65535));
+  EXPECT_EQ(image.dataSize(0), 0u);
+}
+
 TEST_F(ImageTest, CaptureFailsWithoutAFrameBuffer) {
   EXPECT_FALSE(captureImage(image, 0, 0, 4, 4));
   makeFrameBuffer();
