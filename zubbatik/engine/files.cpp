@@ -91,20 +91,35 @@ std::filesystem::path statePath(std::string_view name) {
   return stateDir() / std::string(name);
 }
 
-void reportDataProblem(std::string_view enginePath, std::string_view problem) {
+namespace {
+
+void tell(const std::string& line) {
   DataProblems& p = dataProblems();
   std::function<void(const std::string&)> sink;
   {
     std::lock_guard<std::mutex> hold(p.mutex);
-    if (!p.told.insert(std::string(enginePath)).second) return;
     sink = p.sink;
   }
-  std::string line = "zubbatik: " + std::string(enginePath) + ": " + std::string(problem);
   if (sink) {
     sink(line);
   } else {
     std::cerr << line << std::endl;
   }
+}
+
+}  // namespace
+
+void reportDataProblem(std::string_view enginePath, std::string_view problem) {
+  {
+    DataProblems& p = dataProblems();
+    std::lock_guard<std::mutex> hold(p.mutex);
+    if (!p.told.insert(std::string(enginePath)).second) return;
+  }
+  tell("zubbatik: " + std::string(enginePath) + ": " + std::string(problem));
+}
+
+void reportSaveProblem(const std::filesystem::path& path, std::string_view problem) {
+  tell("zubbatik: cannot save " + path.string() + ": " + std::string(problem));
 }
 
 void setDataProblemSink(std::function<void(const std::string& line)> sink) {

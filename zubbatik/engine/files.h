@@ -79,7 +79,10 @@ class FileReader {
 // repeated, so a screen that reloads a broken file on every entry says
 // it once.
 void reportDataProblem(std::string_view enginePath, std::string_view problem);
-// Where the lines go (nullptr: standard error); tests catch them here.
+// A save that failed, told every time: "zubbatik: cannot save
+// <path>: <problem>". The old file is still there.
+void reportSaveProblem(const std::filesystem::path& path, std::string_view problem);
+// Where the lines of both go (nullptr: standard error); tests catch them here.
 void setDataProblemSink(std::function<void(const std::string& line)> sink);
 // Forgets which files have been reported, so that they are told again.
 void forgetDataProblems();
