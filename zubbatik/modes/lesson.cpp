@@ -130,16 +130,16 @@ void aimHome(uint16_t k) {
 // The key of the step under way: the modifier's while it goes down or up.
 uint16_t stepKey(uint16_t modifierStep) { return lessonStep == modifierStep ? modifierKey : letterKey; }
 
+}  // namespace
+
 // Redrawing a key (its marks, pressed or not) paints the whole cap over
 // any marker resting on it. Both thumbs rest on the space bar, so a mark
 // changed for one thumb would wipe the other thumb's marker for the rest
 // of the lesson: every other finger's marker is painted again, inside
 // the cap only (outside it the marker is still there, and its shadow
-// must not darken twice).
-// Paints marker f (shadow and marker, shade pixels and all) and keeps
-// only what falls inside the rectangle left, top, right, bottom: the
-// sprite window would write shade pixels as a colour instead of shading.
+// must not darken twice). See paintMarkerInside in lesson.h.
 void paintMarkerInside(uint8_t f, int left, int top, int right, int bottom) {
+  if (f >= keyboardPanel.fingerMarkers.size()) return;
   const KeyboardPanel& panel = keyboardPanel;
   const FingerMarker& m = panel.fingerMarkers[f];
   const int x = m.x - m.lift;
@@ -174,6 +174,8 @@ void paintMarkerInside(uint8_t f, int left, int top, int right, int bottom) {
   }
   blitRaw(ux, uy, after.data(), uw, uh);
 }
+
+namespace {
 
 void repaintMarkersOn(uint16_t k) {
   const KeyboardPanel& panel = keyboardPanel;
