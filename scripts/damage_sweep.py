@@ -75,8 +75,19 @@ def run_script(keys):
     # The lesson: the notice, the demonstrations, Esc.
     lines += ["mark lesson", "key D0", "key 1C", "wait 1500", "key 39", "wait 20000",
               "shot @SHOTS@/6-lesson.png", "key 01", "wait 3000"]
-    # Out by the exit item, with the mouse (it moves the cursor, then chooses).
-    lines += ["mark exit", "click 200 320", "wait 300", "click 200 320", "wait 3000", "mark end"]
+    # Out by the exit item, with the mouse (it moves the cursor, then
+    # chooses). A damaged run may be elsewhere (a game the enemy cannot
+    # end, another game begun, a menu left open): the new letters end a
+    # presentation (which answers nothing else), Esc leaves any screen for
+    # the main menu (a second one returns to a suspended game, whence the
+    # next round leaves again), and Enter ends a name entry or the
+    # records. A run still going after all this answers no key or click.
+    way_out = ["click 200 320", "wait 300", "click 200 320", "wait 3000"]
+    letters = first + ["wait 3000"] + second + ["wait 3000"]
+    lines += ["mark exit"] + way_out
+    lines += letters + ["key 01", "wait 3000"] + way_out
+    lines += ["key 1C", "wait 2000"] + letters + ["key 01", "wait 3000"] + way_out
+    lines += letters + ["key 01", "wait 3000"] + way_out + ["mark end"]
     return "\n".join(lines) + "\n"
 
 

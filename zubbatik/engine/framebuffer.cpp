@@ -18,7 +18,13 @@ bool PaletteFile::load(std::string_view path) {
   file.read(header, sizeof header);
   count = getU16(header + 4);
   colours.assign(size_t{count} * 4, 0);
-  file.read(colours.data(), colours.size());
+  const size_t got = file.read(colours.data(), colours.size());
+  // A palette that cannot be used at all is told by the program as it
+  // gives up; one cut short is used, its missing colours black.
+  if (count != 0 && got < colours.size()) {
+    reportDataProblem(path, "too short: " + std::to_string(count) + " colours declared, " + std::to_string(got / 4) +
+                                " in the file");
+  }
   return true;
 }
 

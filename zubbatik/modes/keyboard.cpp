@@ -244,8 +244,10 @@ void redrawKey(uint16_t i) {
 bool loadKeyboard(uint8_t keyboardType, uint8_t layout, std::string_view keyboardPicturePath) {
   KeyboardPanel& panel = keyboardPanel;
   for (uint16_t shape = 0; shape < panel.keyCapPictures.size(); ++shape)
-    panel.keyCapPictures[shape].loadNumbered("GDATA\\KBDDFS\\k.im3", shape);
-  panel.keyboardPicture.loadNumbered(keyboardPicturePath, keyboardType);
+    panel.keyCapPictures[shape].load(numberedFileName("GDATA\\KBDDFS\\k.im3", shape));
+  // By load rather than loadNumbered: every member is needed, so a missing
+  // one is told.
+  panel.keyboardPicture.load(numberedFileName(keyboardPicturePath, keyboardType));
   if (keyboardType < 3) panel.layout.loadGeometry(kGeometryFiles[keyboardType]);
   if (layout < 6) {
     const LayoutFiles& files = kLayoutFiles[layout];
@@ -380,7 +382,7 @@ bool keysForChar(uint8_t character, uint16_t& key, uint16_t& modifierKey) {
 
 bool loadFingerHomes(uint8_t keyboardType) {
   Descriptor homes;
-  if (!homes.loadNumbered("DDATA\\dmfngs.adi", keyboardType)) return false;
+  if (!homes.load(numberedFileName("DDATA\\dmfngs.adi", keyboardType))) return false;
   // All ten positions or none: a file cut short must not leave some
   // fingers at the previous keyboard's places.
   std::array<std::array<uint16_t, 2>, 10> read{};

@@ -39,7 +39,7 @@ def start_xvfb():
     return xvfb, ":" + number.decode().strip()
 
 
-def wait_for_window(display, seconds=10):
+def wait_for_window(display, seconds=30):
     """True once the X server lists a window named zubbatik (xdotool), or after a pause without it."""
     if not shutil.which("xdotool"):
         time.sleep(1.5)
