@@ -278,6 +278,7 @@ def main():
     lines = []
     totals = collections.Counter()
     unnamed = []
+    over_time = 0
     slowest = (0.0, "")
     largest = (baseline.peak_mb, "baseline")
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
@@ -285,6 +286,7 @@ def main():
             if result is None:
                 continue
             totals[outcome] += 1
+            over_time += result.timed_out
             engine_name = name.replace(os.sep, "\\")
             named = engine_name in result.stderr or name in result.stderr
             if outcome != "same" and how != "same-kind" and not named:
@@ -300,7 +302,7 @@ def main():
         sum(totals.values()), "sanitizers" if sanitized else "release", len(files), baseline.seconds, baseline.peak_mb)]
     summary += ["  %-16s %d" % (o, totals[o]) for o in OUTCOMES]
     summary += ["  slowest run      %.2f s (%s)" % slowest, "  largest run      %.1f MB (%s)" % largest,
-                "  runs over %g s: %d" % (args.timeout, totals["frozen"]),
+                "  runs over %g s: %d (the other frozen runs never got out)" % (args.timeout, over_time),
                 "  changed outcomes (a file of the same kind aside) whose standard error did not name"
                 " the file: %d" % len(unnamed)]
     summary += ["    " + u for u in unnamed[:40]]

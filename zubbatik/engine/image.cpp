@@ -1,6 +1,7 @@
 #include "engine/image.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/files.h"
 
@@ -99,8 +100,19 @@ bool Image::loadNumbered(std::string_view path, uint16_t number) {
 }
 
 bool Image::allocate(uint16_t width, uint16_t height) {
-  release();
   size_t size = size_t{width} * height;
+  // An animation slot saves the background under every frame it shows:
+  // a block of the same size is cleared and kept rather than freed and
+  // made again, step after step.
+  if (!fileName_ && frames_.size() == 1 && frames_[0].pixels && frames_[0].dataSize == size) {
+    ImageFrame& frame = frames_[0];
+    frame.width = width;
+    frame.height = height;
+    frame.offsetX = frame.offsetY = 0;
+    std::memset(frame.pixels.get(), 0, size);
+    return true;
+  }
+  release();
   ImageFrame frame;
   frame.width = width;
   frame.height = height;

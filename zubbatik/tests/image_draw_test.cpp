@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/draw.h"
 #include "engine/image.h"
 #include "engine/writers.h"
@@ -92,6 +94,13 @@ TEST_F(ImageTest, AllocateMakesOneBlankFrameAndForgetsThePath) {
   EXPECT_EQ(image.dataSize(0), 20u);
   EXPECT_EQ(image.offsetX(0), 0);
   EXPECT_FALSE(image.fileName().has_value());
+  EXPECT_EQ(Bytes(image.pixels(0), image.pixels(0) + 20), Bytes(20, 0));
+  // Again with the same number of pixels in another shape: the block is
+  // kept, but the frame is blank and of the new shape all the same.
+  std::fill(image.pixels(0), image.pixels(0) + 20, uint8_t{7});
+  ASSERT_TRUE(image.allocate(4, 5));
+  EXPECT_EQ(image.width(0), 4);
+  EXPECT_EQ(image.height(0), 5);
   EXPECT_EQ(Bytes(image.pixels(0), image.pixels(0) + 20), Bytes(20, 0));
   // A later load of the old path really reads it again.
   ASSERT_TRUE(image.load("pic.im3"));
