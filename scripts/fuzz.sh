@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target of zubbatik's loaders (.pal, .im3, .lim, .adi,
-# .sn, .cfg, .rdt, .def, .rkb) for SECONDS each (default 30) under AddressSanitizer and
+# .sn, .cfg, .rdt, .def, .rkb) and of its drawing (a picture through every
+# drawing call, an animation slot, captures and the finger markers) for
+# SECONDS each (default 30) under AddressSanitizer and
 # UndefinedBehaviorSanitizer, starting from a seed corpus made by the
-# writers. Installs clang if it is missing; builds in build-fuzz/.
+# writers. The drawing target runs under tight limits: one allocation over
+# 64 MB, 512 MB resident or 10 s for one input is a finding (a picture must
+# never make a buffer larger than the screen nor play for minutes). Installs clang if it is missing; builds in build-fuzz/.
 # Crashing inputs land in fuzz-out/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,14 +40,20 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 summary=()
 status=0
-for target in pal im3 lim adi sn cfg rdt def rkb; do
+for target in pal im3 lim adi sn cfg rdt def rkb drawing; do
   corpus=build-fuzz/fuzz-corpus/$target
   artifacts=fuzz-out/$target
   mkdir -p "$corpus" "$artifacts"
   log=build-fuzz/fuzz-$target.log
+  limits=(-rss_limit_mb=2048)
+  seed=$seeds/$target
+  if [ "$target" = drawing ]; then
+    limits=(-rss_limit_mb=512 -malloc_limit_mb=64 -timeout=10)
+    seed=$seeds/im3
+  fi
   echo "== fuzz_$target for ${seconds}s"
-  if "$bin/fuzz_$target" -max_total_time="$seconds" -max_len=16384 -rss_limit_mb=2048 \
-       -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "$seeds/$target" \
+  if "$bin/fuzz_$target" -max_total_time="$seconds" -max_len=16384 "${limits[@]}" \
+       -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "$seed" \
        >"$log" 2>&1; then
     result="no findings"
   else

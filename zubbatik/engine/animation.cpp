@@ -46,10 +46,10 @@ void saveSlotBackground(AnimationSlot& s, uint16_t frame) {
   if (s.image == nullptr) return;
   uint16_t fx = frameX(s, frame);
   uint16_t fy = frameY(s, frame);
-  uint16_t w = s.image->width(frame);
-  uint16_t h = s.image->height(frame);
-  if (!s.save.allocate(w, h)) return;
-  if (uint8_t* block = s.save.pixels(0)) grabRaw(block, fx, fy, w, h);
+  // The part on screen only: the rest is never drawn, so never restored.
+  const VisibleSize size = visibleSize(fx, fy, s.image->width(frame), s.image->height(frame));
+  if (!s.save.allocate(size.width, size.height)) return;
+  if (uint8_t* block = s.save.pixels(0)) grabRaw(block, fx, fy, size.width, size.height);
   s.saveX = fx;
   s.saveY = fy;
 }
@@ -213,8 +213,9 @@ bool redrawAnimation(uint8_t slot) {
 bool captureSlotBackground(uint8_t slot, uint16_t x, uint16_t y, uint16_t width, uint16_t height) {
   if (slot >= kSlotCount) return false;
   AnimationSlot& s = slots[slot];
-  if (!s.save.allocate(width, height)) return false;
-  if (uint8_t* block = s.save.pixels(0)) grabRaw(block, x, y, width, height);
+  const VisibleSize size = visibleSize(x, y, width, height);
+  if (!s.save.allocate(size.width, size.height)) return false;
+  if (uint8_t* block = s.save.pixels(0)) grabRaw(block, x, y, size.width, size.height);
   s.saveX = x;
   s.saveY = y;
   return true;

@@ -8,26 +8,37 @@
 
 namespace zb {
 
-bool Descriptor::load(std::string_view path) {
+bool Descriptor::load(std::string_view path) { return loadFile(path, true); }
+
+bool Descriptor::loadFile(std::string_view path, bool reportMissing) {
   if (fileName_ && *fileName_ == path) return true;
   fileName_ = std::string(path);
   FileReader file;
-  if (!file.open(dataPath(path))) return false;
+  if (!file.open(dataPath(path))) {
+    if (reportMissing || file.openProblem() != "missing") reportDataProblem(path, file.openProblem());
+    return false;
+  }
   data_.clear();
   data_.shrink_to_fit();
   position_ = 0;
   uint8_t sizeBytes[4] = {};
-  file.read(sizeBytes, sizeof sizeBytes);
+  if (!file.readExact(sizeBytes, sizeof sizeBytes)) reportDataProblem(path, "too short: no size");
   // Only bytes really in the file count as payload, so that reads beyond a
   // short file fail instead of handing out invented values.
-  size_t size = static_cast<size_t>(std::min<uint64_t>(getU32(sizeBytes), file.remaining()));
+  const uint32_t declared = getU32(sizeBytes);
+  if (declared > file.remaining()) {
+    reportDataProblem(path, "too short: " + std::to_string(declared) + " bytes declared, " +
+                                std::to_string(file.remaining()) + " in the file");
+  }
+  size_t size = static_cast<size_t>(std::min<uint64_t>(declared, file.remaining()));
   data_.resize(size);
   data_.resize(file.read(data_.data(), size));
   return true;
 }
 
 bool Descriptor::loadNumbered(std::string_view path, uint16_t number) {
-  return load(numberedFileName(path, number));
+  // As with pictures, a missing member past 0 ends a numbered family.
+  return loadFile(numberedFileName(path, number), number == 0);
 }
 
 bool Descriptor::read(void* destination, size_t n) {

@@ -27,6 +27,8 @@ class Descriptor {
   // so a second load of the same path succeeds at once. A payload cut
   // short holds only the bytes that are there.
   bool load(std::string_view path);
+  // A missing member other than number 0 is not reported: it ends a
+  // numbered family.
   bool loadNumbered(std::string_view path, uint16_t number);
 
   // Copies the next n bytes to destination. Fails, copying nothing, when
@@ -38,6 +40,8 @@ class Descriptor {
   uint32_t position() const { return position_; }
 
  private:
+  bool loadFile(std::string_view path, bool reportMissing);
+
   std::vector<uint8_t> data_;
   uint32_t position_ = 0;
   std::optional<std::string> fileName_;

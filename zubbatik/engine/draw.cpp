@@ -46,10 +46,14 @@ bool drawImagePart(const Image& image, uint16_t x, uint16_t y, uint16_t left, ui
 }
 
 bool captureImage(Image& image, uint16_t x, uint16_t y, uint16_t width, uint16_t height) {
-  if (!image.allocate(width, height)) return false;
+  // Only what the screen shows is kept: putting the capture back at the
+  // same corner restores the same pixels, and no block is ever larger
+  // than the screen.
+  const VisibleSize size = visibleSize(x, y, width, height);
+  if (!image.allocate(size.width, size.height)) return false;
   uint8_t* block = image.pixels(0);
   if (block == nullptr) return frameBuffer.pixels != nullptr;  // a 0-pixel capture
-  return grabRaw(block, x, y, width, height);
+  return grabRaw(block, x, y, size.width, size.height);
 }
 
 bool putBackImage(const Image& image, uint16_t x, uint16_t y) {

@@ -7,6 +7,11 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace zb {
@@ -24,6 +29,27 @@ std::filesystem::path& dataDirRef() {
 std::filesystem::path& stateDirRef() {
   static std::filesystem::path dir = ".";
   return dir;
+}
+
+std::string errnoText(int error) { return std::strerror(error); }
+
+// What a name stands for when it is not a regular file.
+std::string kindProblem(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder, not a file";
+  if (S_ISFIFO(mode)) return "a FIFO, not a file";
+  if (S_ISSOCK(mode)) return "a socket, not a file";
+  return "a device, not a file";
+}
+
+struct DataProblems {
+  std::mutex mutex;
+  std::set<std::string> told;
+  std::function<void(const std::string&)> sink;
+};
+
+DataProblems& dataProblems() {
+  static DataProblems problems;
+  return problems;
 }
 
 bool writeAll(int fd, const uint8_t* bytes, size_t n) {
@@ -65,6 +91,49 @@ std::filesystem::path statePath(std::string_view name) {
   return stateDir() / std::string(name);
 }
 
+namespace {
+
+void tell(const std::string& line) {
+  DataProblems& p = dataProblems();
+  std::function<void(const std::string&)> sink;
+  {
+    std::lock_guard<std::mutex> hold(p.mutex);
+    sink = p.sink;
+  }
+  if (sink) {
+    sink(line);
+  } else {
+    std::cerr << line << std::endl;
+  }
+}
+
+}  // namespace
+
+void reportDataProblem(std::string_view enginePath, std::string_view problem) {
+  {
+    DataProblems& p = dataProblems();
+    std::lock_guard<std::mutex> hold(p.mutex);
+    if (!p.told.insert(std::string(enginePath)).second) return;
+  }
+  tell("zubbatik: " + std::string(enginePath) + ": " + std::string(problem));
+}
+
+void reportSaveProblem(const std::filesystem::path& path, std::string_view problem) {
+  tell("zubbatik: cannot save " + path.string() + ": " + std::string(problem));
+}
+
+void setDataProblemSink(std::function<void(const std::string& line)> sink) {
+  DataProblems& p = dataProblems();
+  std::lock_guard<std::mutex> hold(p.mutex);
+  p.sink = std::move(sink);
+}
+
+void forgetDataProblems() {
+  DataProblems& p = dataProblems();
+  std::lock_guard<std::mutex> hold(p.mutex);
+  p.told.clear();
+}
+
 FileReader::~FileReader() { close(); }
 
 bool FileReader::open(const std::filesystem::path& path) {
@@ -72,9 +141,13 @@ bool FileReader::open(const std::filesystem::path& path) {
   // Without O_NONBLOCK, opening a FIFO waits for a writer and some devices
   // wait for their hardware: look at what the name is before reading.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    openProblem_ = errno == ENOENT || errno == ENOTDIR ? "missing" : "cannot be read: " + errnoText(errno);
+    return false;
+  }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    openProblem_ = kindProblem(info.st_mode);
     ::close(fd);
     return false;
   }
@@ -82,10 +155,12 @@ bool FileReader::open(const std::filesystem::path& path) {
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   std::FILE* f = ::fdopen(fd, "rb");
   if (f == nullptr) {
+    openProblem_ = "cannot be read: " + errnoText(errno);
     ::close(fd);
     return false;
   }
   file_ = f;
+  openProblem_.clear();
   size_ = static_cast<uint64_t>(info.st_size);
   position_ = 0;
   return true;
@@ -169,9 +244,24 @@ int openTemporary(const std::string& temporary) {
   return -1;
 }
 
+// A temporary file of a name no one else holds (".<name>.XXXXXX.tmp"),
+// for when the fixed name is taken by something this program may not
+// remove (a folder, a file of another user). temporary receives the name.
+int openUniqueTemporary(std::string& temporary) {
+  std::string pattern = temporary.substr(0, temporary.size() - 4) + ".XXXXXX.tmp";
+  int fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
+  if (fd >= 0) temporary = pattern;
+  return fd;
+}
+
 }  // namespace
 
-bool writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+bool writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                         std::string* problem) {
+  auto fail = [problem](std::string why) {
+    if (problem != nullptr) *problem = std::move(why);
+    return false;
+  };
   // Through a symbolic link the link stays and its target is replaced, in
   // the target's own folder so that the rename stays on one file system.
   const std::filesystem::path target = finalTarget(path);
@@ -184,19 +274,21 @@ bool writeFileAtomically(const std::filesystem::path& path, std::span<const uint
   mode_t mode = 0644;
   struct stat old {};
   if (::stat(target.c_str(), &old) == 0) {
-    if (!S_ISREG(old.st_mode)) return false;
+    if (!S_ISREG(old.st_mode)) return fail(kindProblem(old.st_mode) + " stands in its place");
     mode = old.st_mode & 07777;
   }
 
   std::string temporary = (folder / ("." + target.filename().string() + ".tmp")).string();
   int fd = openTemporary(temporary);
-  if (fd < 0) return false;
+  if (fd < 0) fd = openUniqueTemporary(temporary);
+  if (fd < 0) return fail("cannot write in the folder " + folder.string() + ": " + errnoText(errno));
   bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
+  const int error = errno;
   // Removed while still locked, so no other saver can be using it.
   if (!ok) ::unlink(temporary.c_str());
   ::close(fd);
-  if (!ok) return false;
+  if (!ok) return fail("cannot write: " + errnoText(error));
   // Make the rename itself durable; a failure here no longer endangers
   // the old contents, so it does not change the result.
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace zb {
@@ -44,6 +46,9 @@ class FileReader {
   // anything else (a folder, a FIFO, a device), without waiting on it.
   bool open(const std::filesystem::path& path);
   bool isOpen() const { return file_ != nullptr; }
+  // Why the last open failed, in a few words ("missing", "a folder, not a
+  // file", "not readable: Permission denied"); empty after a success.
+  const std::string& openProblem() const { return openProblem_; }
   void close();
 
   // Reads up to n bytes into destination; returns the number read, which
@@ -62,9 +67,25 @@ class FileReader {
 
  private:
   std::FILE* file_ = nullptr;
+  std::string openProblem_;
   uint64_t size_ = 0;
   uint64_t position_ = 0;
 };
+
+// Damaged data never stops the program, but the user (or whoever helps)
+// learns what is wrong: the first problem found with each data file is
+// told in one line, "zubbatik: MDATA\\mnfnt.im3: missing", on standard
+// error unless a sink is set. Later problems with the same file are not
+// repeated, so a screen that reloads a broken file on every entry says
+// it once.
+void reportDataProblem(std::string_view enginePath, std::string_view problem);
+// A save that failed, told every time: "zubbatik: cannot save
+// <path>: <problem>". The old file is still there.
+void reportSaveProblem(const std::filesystem::path& path, std::string_view problem);
+// Where the lines of both go (nullptr: standard error); tests catch them here.
+void setDataProblemSink(std::function<void(const std::string& line)> sink);
+// Forgets which files have been reported, so that they are told again.
+void forgetDataProblems();
 
 // Replaces path with bytes so that the old file survives any failure:
 // the bytes go to a temporary file in the same folder (".<name>.tmp"),
@@ -75,8 +96,12 @@ class FileReader {
 // anything but a regular file (a FIFO, a device, a folder) is refused and
 // left alone. The temporary name is the
 // same for every save of a file, so a save cut short by the end of the
-// process leaves one file that the next save reuses.
-bool writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+// process leaves one file that the next save reuses; when something else
+// holds that name (a folder, say), a fresh name is used instead, so no
+// stale entry blocks a save. On failure, *problem (when given) says why
+// in a few words.
+bool writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                         std::string* problem = nullptr);
 
 // Little-endian field access for the file formats.
 inline uint16_t getU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }

@@ -18,7 +18,13 @@ bool PaletteFile::load(std::string_view path) {
   file.read(header, sizeof header);
   count = getU16(header + 4);
   colours.assign(size_t{count} * 4, 0);
-  file.read(colours.data(), colours.size());
+  const size_t got = file.read(colours.data(), colours.size());
+  // A palette that cannot be used at all is told by the program as it
+  // gives up; one cut short is used, its missing colours black.
+  if (count != 0 && got < colours.size()) {
+    reportDataProblem(path, "too short: " + std::to_string(count) + " colours declared, " + std::to_string(got / 4) +
+                                " in the file");
+  }
   return true;
 }
 
@@ -234,6 +240,13 @@ void copyRows(uint8_t* to, ptrdiff_t toStep, const uint8_t* from, ptrdiff_t from
 }
 
 }  // namespace
+
+VisibleSize visibleSize(uint16_t x, uint16_t y, uint16_t width, uint16_t height) {
+  const FrameBuffer& fb = frameBuffer;
+  if (fb.pixels == nullptr) return {};
+  return {static_cast<uint16_t>(std::clamp(fb.width - int{x}, 0, int{width})),
+          static_cast<uint16_t>(std::clamp(fb.height - int{y}, 0, int{height}))};
+}
 
 bool blitRaw(uint16_t x, uint16_t y, const uint8_t* pixels, uint16_t width, uint16_t height) {
   if (!ready(pixels)) return false;

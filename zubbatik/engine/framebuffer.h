@@ -83,6 +83,18 @@ void releaseFrameBuffer();
 // window. A rectangle reaching past the right or bottom edge of the frame
 // buffer is clipped to it: only the pixels inside are written or read.
 //
+// The part of the width x height rectangle at (x, y) that lies on the
+// frame buffer, as a rectangle with the same corner: coordinates are
+// never negative, so only the right and bottom are cut. Captures and save
+// buffers are sized by it, so that a damaged picture declaring 65535 x
+// 65535 pixels never makes a block larger than the screen. 0 x 0 without
+// a frame buffer.
+struct VisibleSize {
+  uint16_t width = 0;
+  uint16_t height = 0;
+};
+VisibleSize visibleSize(uint16_t x, uint16_t y, uint16_t width, uint16_t height);
+
 // Copies an uncoded rectangle (rows of width bytes, bottom row first) to (x, y).
 bool blitRaw(uint16_t x, uint16_t y, const uint8_t* pixels, uint16_t width, uint16_t height);
 // Copies the rectangle at (x, y) out into an uncoded block (bottom row

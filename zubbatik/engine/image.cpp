@@ -1,6 +1,7 @@
 #include "engine/image.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/files.h"
 
@@ -9,6 +10,9 @@ namespace zb {
 namespace {
 
 constexpr size_t kMaxPathLength = 127;
+// No picture of the data set is larger than the window; one many times
+// larger is damage (drawing and captures clip it to the screen anyway).
+constexpr uint16_t kLargestFrame = 4096;
 
 // A zeroed block of n bytes; null when n is 0 or memory runs out. calloc
 // keeps large captures cheap: untouched pages are never committed.
@@ -32,42 +36,83 @@ std::string numberedFileName(std::string_view path, uint16_t number) {
   return result;
 }
 
-bool Image::load(std::string_view path) {
+bool Image::load(std::string_view path) { return loadFile(path, true); }
+
+bool Image::loadFile(std::string_view path, bool reportMissing) {
   if (fileName_ && *fileName_ == path) return true;
   FileReader file;
-  if (!file.open(dataPath(path))) return false;
+  if (!file.open(dataPath(path))) {
+    if (reportMissing || file.openProblem() != "missing") reportDataProblem(path, file.openProblem());
+    return false;
+  }
   release();
   fileName_ = std::string(path);
 
   uint8_t countBytes[2] = {};
-  file.read(countBytes, sizeof countBytes);
-  frames_.resize(getU16(countBytes));
-  for (ImageFrame& frame : frames_) {
+  if (!file.readExact(countBytes, sizeof countBytes)) {
+    reportDataProblem(path, "too short: no frame count");
+    return true;
+  }
+  // The Image keeps only the frames the file really holds: a count beyond
+  // them would have an animation step through thousands of empty frames.
+  const uint16_t declared = getU16(countBytes);
+  frames_.reserve(std::min<uint64_t>(declared, file.remaining() / kFrameHeaderSize));
+  for (uint16_t f = 0; f < declared; ++f) {
     uint8_t header[kFrameHeaderSize];
-    if (!file.readExact(header, sizeof header)) break;  // this and later frames stay empty
+    if (!file.readExact(header, sizeof header)) {
+      reportDataProblem(path, "counts that disagree: " + std::to_string(declared) + " frames declared, " +
+                                  std::to_string(f) + " in the file");
+      break;
+    }
+    ImageFrame& frame = frames_.emplace_back();
     frame.width = getU16(header + 4);
     frame.height = getU16(header + 6);
     frame.offsetX = getU16(header + 8);
     frame.offsetY = getU16(header + 10);
     // Never trust a size the file cannot back: a damaged count must not
     // become a huge allocation, and the decoder must see only real bytes.
-    uint64_t declared = getU32(header);
-    size_t size = static_cast<size_t>(std::min<uint64_t>(declared, file.remaining()));
-    if (size == 0) continue;
-    frame.pixels = allocateBytes(size);
-    if (!frame.pixels) return false;
-    frame.dataSize = static_cast<uint32_t>(file.read(frame.pixels.get(), size));
+    // A frame whose data runs past the end keeps what is there and is the
+    // last one.
+    const uint64_t size = getU32(header);
+    const bool cut = size > file.remaining();
+    if (cut) {
+      reportDataProblem(path, "too short: frame " + std::to_string(f) + " declares " + std::to_string(size) +
+                                  " bytes, " + std::to_string(file.remaining()) + " are left");
+    } else if (frame.width > kLargestFrame || frame.height > kLargestFrame) {
+      reportDataProblem(path, "bad frame " + std::to_string(f) + ": " + std::to_string(frame.width) + " x " +
+                                  std::to_string(frame.height) + " pixels");
+    }
+    const size_t kept = static_cast<size_t>(std::min<uint64_t>(size, file.remaining()));
+    if (kept != 0) {
+      frame.pixels = allocateBytes(kept);
+      if (!frame.pixels) return false;
+      frame.dataSize = static_cast<uint32_t>(file.read(frame.pixels.get(), kept));
+    }
+    if (cut) break;
   }
   return true;
 }
 
 bool Image::loadNumbered(std::string_view path, uint16_t number) {
-  return load(numberedFileName(path, number));
+  // Numbered families end where a member is missing, and the game finds
+  // the end that way; only member 0 must be there.
+  return loadFile(numberedFileName(path, number), number == 0);
 }
 
 bool Image::allocate(uint16_t width, uint16_t height) {
-  release();
   size_t size = size_t{width} * height;
+  // An animation slot saves the background under every frame it shows:
+  // a block of the same size is cleared and kept rather than freed and
+  // made again, step after step.
+  if (!fileName_ && frames_.size() == 1 && frames_[0].pixels && frames_[0].dataSize == size) {
+    ImageFrame& frame = frames_[0];
+    frame.width = width;
+    frame.height = height;
+    frame.offsetX = frame.offsetY = 0;
+    std::memset(frame.pixels.get(), 0, size);
+    return true;
+  }
+  release();
   ImageFrame frame;
   frame.width = width;
   frame.height = height;

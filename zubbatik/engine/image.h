@@ -53,10 +53,14 @@ class Image {
 
   // Loads an .im3 file. Asked again for the path it holds, it succeeds at
   // once without touching the file. A file that cannot be opened fails and
-  // leaves the Image as it was. A file cut short is not refused: frames
-  // then hold what the file had (a frame's dataSize shrinks to the bytes
-  // actually there; frames whose header is missing are empty).
+  // leaves the Image as it was. A file cut short is not refused, but the
+  // Image keeps only the frames the file holds: a declared count beyond
+  // the frame headers present is cut to them, and a frame whose data runs
+  // past the end keeps the bytes that are there and ends the list. Each
+  // problem is reported (reportDataProblem) naming the file.
   bool load(std::string_view path);
+  // As load; a missing member other than number 0 is not reported, since
+  // a missing member is how a numbered family ends.
   bool loadNumbered(std::string_view path, uint16_t number);
   // Releases everything and makes one blank frame of width x height
   // (pixels 0, offsets 0); false, leaving the Image empty, when memory runs out.
@@ -82,6 +86,8 @@ class Image {
   const std::optional<std::string>& fileName() const { return fileName_; }
 
  private:
+  bool loadFile(std::string_view path, bool reportMissing);
+
   std::vector<ImageFrame> frames_;
   std::optional<std::string> fileName_;
 };

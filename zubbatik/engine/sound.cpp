@@ -33,11 +33,19 @@ bool Sound::load(std::string_view path) {
   if (fileName_ && *fileName_ == path) return true;
   fileName_ = std::string(path);
   FileReader file;
-  if (!file.open(dataPath(path))) return false;
+  if (!file.open(dataPath(path))) {
+    reportDataProblem(path, file.openProblem());
+    return false;
+  }
   uint8_t header[kSoundHeaderSize] = {};
-  file.read(header, sizeof header);
+  if (!file.readExact(header, sizeof header)) reportDataProblem(path, "too short: no header");
   freeSamples();
-  size_t length = static_cast<size_t>(std::min<uint64_t>(getU32(header + 2), file.remaining()));
+  const uint32_t declared = getU32(header + 2);
+  if (declared > file.remaining()) {
+    reportDataProblem(path, "too short: " + std::to_string(declared) + " samples declared, " +
+                                std::to_string(file.remaining()) + " in the file");
+  }
+  size_t length = static_cast<size_t>(std::min<uint64_t>(declared, file.remaining()));
   if (length == 0) return true;
   samples_.reset(static_cast<uint8_t*>(std::malloc(length)));
   if (!samples_) return false;

@@ -11,13 +11,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::writeInput("GDATA\\fuzz.im3", data, size);
   Image image;
   if (!image.load("GDATA\\fuzz.im3")) fuzz::broken("an existing picture file failed to load");
+  // Only frames the file holds are kept, each with at least its header.
+  if (size_t{image.frameCount()} * kFrameHeaderSize > size) fuzz::broken("more frames than the file holds");
   for (uint32_t f = 0; f < image.frameCount(); ++f) {
     uint16_t frame = static_cast<uint16_t>(f);
     if (image.dataSize(frame) != 0 && image.pixels(frame) == nullptr)
       fuzz::broken("frame states data it does not hold");
-    // A count of up to 65535 frames mostly names frames the file does not
-    // hold; those are all alike (no size, no data), so a few of them are
-    // drawn and the rest only checked.
+    // Frames of nothing are all alike: a few are drawn, the rest only checked.
     bool blank = image.dataSize(frame) == 0 && image.width(frame) == 0 && image.height(frame) == 0;
     if (blank && f > 4) continue;
     drawImage(image, 3, 5, frame);

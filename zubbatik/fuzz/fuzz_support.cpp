@@ -26,6 +26,8 @@ const std::filesystem::path& runFolder() {
     std::filesystem::create_directories(f);
     setDataDir(f);
     setStateDir(f);
+    // Every input is damaged; telling so would only slow the run down.
+    setDataProblemSink([](const std::string&) {});
     std::atexit([] {
       std::error_code ignored;
       std::filesystem::remove_all(dataDir(), ignored);

@@ -61,12 +61,20 @@ uint16_t screen(int v) { return static_cast<uint16_t>(std::clamp(v, 0, 0xFFFF));
 // Reads count records of size bytes after the u16 count. Refuses a file
 // that holds fewer records than it declares: the missing ones would
 // otherwise become keys at (0, 0) resting under finger 0.
-bool readRecords(FileReader& file, uint16_t& count, std::vector<uint8_t>& bytes, int size) {
+bool readRecords(std::string_view path, FileReader& file, uint16_t& count, std::vector<uint8_t>& bytes,
+                 int size) {
   uint8_t countBytes[2];
-  if (!file.readExact(countBytes, sizeof countBytes)) return false;
+  if (!file.readExact(countBytes, sizeof countBytes)) {
+    reportDataProblem(path, "too short: no key count");
+    return false;
+  }
   count = getU16(countBytes);
   size_t total = size_t{count} * size;
-  if (file.remaining() < total) return false;
+  if (file.remaining() < total) {
+    reportDataProblem(path, "too short: " + std::to_string(count) + " keys declared, " +
+                                std::to_string(file.remaining() / size) + " in the file");
+    return false;
+  }
   try {
     bytes.resize(total);
   } catch (const std::bad_alloc&) {
@@ -108,10 +116,13 @@ bool KeyboardLayout::loadGeometry(std::string_view path) {
   if (t.geometryPath && *t.geometryPath == path) return true;
   t.geometryPath = std::string(path);
   FileReader file;
-  if (!file.open(dataPath(path))) return false;
+  if (!file.open(dataPath(path))) {
+    reportDataProblem(path, file.openProblem());
+    return false;
+  }
   uint16_t count = 0;
   std::vector<uint8_t> bytes;
-  if (!readRecords(file, count, bytes, kGeometryRecordSize)) return false;
+  if (!readRecords(path, file, count, bytes, kGeometryRecordSize)) return false;
   std::vector<KeyGeometry> keys(count);
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* p = bytes.data() + i * kGeometryRecordSize;
@@ -130,11 +141,18 @@ bool KeyboardLayout::loadLabels(std::string_view path) {
     return true;
   t.labelsPath = std::string(path);
   FileReader file;
-  if (!file.open(dataPath(path))) return false;
+  if (!file.open(dataPath(path))) {
+    reportDataProblem(path, file.openProblem());
+    return false;
+  }
   uint16_t count = 0;
   std::vector<uint8_t> bytes;
-  if (!readRecords(file, count, bytes, kLabelsRecordSize)) return false;
-  if (count != t.keys->size()) return false;
+  if (!readRecords(path, file, count, bytes, kLabelsRecordSize)) return false;
+  if (count != t.keys->size()) {
+    reportDataProblem(path, "counts that disagree: " + std::to_string(count) + " keys, the geometry has " +
+                                std::to_string(t.keys->size()));
+    return false;
+  }
   std::vector<KeyLabels> labels(count);
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* p = bytes.data() + i * kLabelsRecordSize;
@@ -288,8 +306,10 @@ bool loadKeyboard(uint8_t keyboardType, uint8_t layout, std::string_view keyboar
   forgetWrongKeyFlash();
   KeyboardPanel& panel = keyboardPanel;
   for (uint16_t shape = 0; shape < panel.keyCapPictures.size(); ++shape)
-    panel.keyCapPictures[shape].loadNumbered("GDATA\\KBDDFS\\k.im3", shape);
-  panel.keyboardPicture.loadNumbered(keyboardPicturePath, keyboardType);
+    panel.keyCapPictures[shape].load(numberedFileName("GDATA\\KBDDFS\\k.im3", shape));
+  // By load rather than loadNumbered: every member is needed, so a missing
+  // one is told.
+  panel.keyboardPicture.load(numberedFileName(keyboardPicturePath, keyboardType));
   if (keyboardType < 3) panel.layout.loadGeometry(kGeometryFiles[keyboardType]);
   if (layout < 6) {
     const LayoutFiles& files = kLayoutFiles[layout];
@@ -425,7 +445,7 @@ bool keysForChar(uint8_t character, uint16_t& key, uint16_t& modifierKey) {
 
 bool loadFingerHomes(uint8_t keyboardType) {
   Descriptor homes;
-  if (!homes.loadNumbered("DDATA\\dmfngs.adi", keyboardType)) return false;
+  if (!homes.load(numberedFileName("DDATA\\dmfngs.adi", keyboardType))) return false;
   // All ten positions or none: a file cut short must not leave some
   // fingers at the previous keyboard's places.
   std::array<std::array<uint16_t, 2>, 10> read{};

@@ -130,16 +130,16 @@ void aimHome(uint16_t k) {
 // The key of the step under way: the modifier's while it goes down or up.
 uint16_t stepKey(uint16_t modifierStep) { return lessonStep == modifierStep ? modifierKey : letterKey; }
 
+}  // namespace
+
 // Redrawing a key (its marks, pressed or not) paints the whole cap over
 // any marker resting on it. Both thumbs rest on the space bar, so a mark
 // changed for one thumb would wipe the other thumb's marker for the rest
 // of the lesson: every other finger's marker is painted again, inside
 // the cap only (outside it the marker is still there, and its shadow
-// must not darken twice).
-// Paints marker f (shadow and marker, shade pixels and all) and keeps
-// only what falls inside the rectangle left, top, right, bottom: the
-// sprite window would write shade pixels as a colour instead of shading.
+// must not darken twice). See paintMarkerInside in lesson.h.
 void paintMarkerInside(uint8_t f, int left, int top, int right, int bottom) {
+  if (f >= keyboardPanel.fingerMarkers.size()) return;
   const KeyboardPanel& panel = keyboardPanel;
   const FingerMarker& m = panel.fingerMarkers[f];
   const int x = m.x - m.lift;
@@ -147,28 +147,35 @@ void paintMarkerInside(uint8_t f, int left, int top, int right, int bottom) {
   const int w = panel.fingerPicture.width(0) + m.lift;
   const int h = panel.fingerPicture.height(0) + m.lift;
   if (w <= 0 || h <= 0 || x >= right || y >= bottom || x + w <= left || y + h <= top) return;
-  std::vector<uint8_t> before(static_cast<size_t>(w) * h);
-  std::vector<uint8_t> after(before.size());
   const auto ux = static_cast<uint16_t>(x);
   const auto uy = static_cast<uint16_t>(y);
-  const auto uw = static_cast<uint16_t>(w);
-  const auto uh = static_cast<uint16_t>(h);
+  // Only the part on screen is grabbed and put back: a damaged finger
+  // picture may declare 65535 x 65535 pixels.
+  const VisibleSize size = visibleSize(ux, uy, static_cast<uint16_t>(std::min(w, 0xFFFF)),
+                                       static_cast<uint16_t>(std::min(h, 0xFFFF)));
+  const auto uw = size.width;
+  const auto uh = size.height;
+  if (uw == 0 || uh == 0) return;
+  std::vector<uint8_t> before(size_t{uw} * uh);
+  std::vector<uint8_t> after(before.size());
   if (!grabRaw(before.data(), ux, uy, uw, uh)) return;
   drawImage(panel.fingerPicture, m.x, m.y, 1);
   drawImage(panel.fingerPicture, ux, uy, 0);
   grabRaw(after.data(), ux, uy, uw, uh);
   // Rows run bottom up.
-  for (int r = 0; r < h; ++r) {
-    const int py = y + h - 1 - r;
-    for (int c = 0; c < w; ++c) {
+  for (int r = 0; r < uh; ++r) {
+    const int py = y + uh - 1 - r;
+    for (int c = 0; c < uw; ++c) {
       const int px = x + c;
       if (px < left || px >= right || py < top || py >= bottom) {
-        after[static_cast<size_t>(r) * w + c] = before[static_cast<size_t>(r) * w + c];
+        after[static_cast<size_t>(r) * uw + c] = before[static_cast<size_t>(r) * uw + c];
       }
     }
   }
   blitRaw(ux, uy, after.data(), uw, uh);
 }
+
+namespace {
 
 void repaintMarkersOn(uint16_t k) {
   const KeyboardPanel& panel = keyboardPanel;

@@ -97,6 +97,13 @@ uint16_t letterCellY(uint32_t i);
 // away. True when it has arrived.
 bool glideStep(uint16_t& x, uint16_t& y, uint16_t targetX, uint16_t targetY);
 
+// Paints finger marker f (shadow and marker, shade pixels and all) and
+// keeps only what falls inside the rectangle left, top, right, bottom:
+// the sprite window would write shade pixels as a colour instead of
+// shading. Whatever size the finger picture declares, it works on the
+// part of the marker the screen shows only.
+void paintMarkerInside(uint8_t f, int left, int top, int right, int bottom);
+
 // Called with every sub-state the lesson enters (scripted runs print them).
 void setLessonStateObserver(void (*observer)(uint16_t state));
 

@@ -117,7 +117,13 @@ std::vector<uint8_t> recordsFileBytes() {
   return out;
 }
 
-bool SaveRecords() { return writeFileAtomically(statePath(kRecordsFileName), recordsFileBytes()); }
+bool SaveRecords() {
+  const std::filesystem::path path = statePath(kRecordsFileName);
+  std::string problem;
+  if (writeFileAtomically(path, recordsFileBytes(), &problem)) return true;
+  reportSaveProblem(path, problem);
+  return false;
+}
 
 uint32_t LowestScore() {
   uint32_t lowest = recordTable.rows[0].score;

@@ -78,7 +78,10 @@ std::vector<uint8_t> SettingsBlock::fileBytes() const {
 }
 
 bool SettingsBlock::writeFile(const std::filesystem::path& path) const {
-  return writeFileAtomically(path, fileBytes());
+  std::string problem;
+  if (writeFileAtomically(path, fileBytes(), &problem)) return true;
+  reportSaveProblem(path, problem);
+  return false;
 }
 
 bool LoadSettings() {

@@ -21,6 +21,7 @@
 #include "modes/lesson.h"
 #include "screens/menus.h"
 #include "screens/state_machine.h"
+#include "shell/exit_signals.h"
 #include "shell/script.h"
 #include "shell/window_procedure.h"
 
@@ -225,9 +226,16 @@ int runWindow(const Options& options, std::chrono::steady_clock::time_point star
     reportMissingPalette(options);
     return 1;
   }
+  // From here on the session's settings and records are worth saving,
+  // however it ends: a signal closes the window as the close box does,
+  // and an exit from inside a library (Xlib's when the display connection
+  // breaks) saves on its way out.
+  zb::saveAtExit([&window] { window.save(); });
+  zb::watchExitSignals([](int) { zb::SdlPlatform::requestClose(); });
   zb::EnterState(zb::Startup);
   platform.show();
   platform.run();
+  zb::disarmSaveAtExit();
   zb::setPlatform(nullptr);
   return 0;
 }
@@ -289,5 +297,9 @@ int main(int argc, char** argv) {
   zb::setDataDir(options.dataDir);
   zb::setStateDir(options.stateDir);
 
-  return options.headless ? runHeadless(options) : runWindow(options, start);
+  if (options.headless) return runHeadless(options);
+  // Before SDL starts any thread of its own, so that every thread inherits
+  // the mask and only the watcher takes these signals.
+  zb::holdExitSignals();
+  return runWindow(options, start);
 }

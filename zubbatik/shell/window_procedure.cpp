@@ -72,6 +72,12 @@ void WindowProcedure::destroyed() {
   releaseFrameBuffer();
   if (soundState == kSoundPlaying) stopSound();
   closeSoundDevice();
+  save();
+}
+
+void WindowProcedure::save() {
+  if (saved_) return;
+  saved_ = true;
   SaveSettings();
   SaveRecords();
 }

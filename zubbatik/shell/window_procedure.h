@@ -29,9 +29,15 @@ class WindowProcedure final : public WindowEvents {
   void closeRequested() override;
   void destroyed() override;
 
+  // Saves the settings and then the records, the first time only: the
+  // window's destruction and an exit without it (the display lost) both
+  // end up here.
+  void save();
+
  private:
   void updateModifiers(uint8_t keyByte, bool down);
   uint8_t modifierBits_ = 0;
+  bool saved_ = false;
 };
 
 }  // namespace zb

@@ -92,6 +92,23 @@ TEST_F(AnimationTest, ReverseOnceShowsFramesBackwardsThenStopsAndNotifies) {
   EXPECT_EQ(pixel(10, 10), 100);  // frame 0 stays on screen
 }
 
+// A damaged picture declaring 65535 x 65535 pixels: the slot saves and
+// restores only the part under it that the screen shows, whichever way
+// the background comes to be saved.
+TEST_F(AnimationTest, SaveBuffersCoverOnlyTheScreen) {
+  std::vector<FrameData> frames = {{65535, 65535, 0, 0, Bytes{0xFF}}};
+  writeDataFile("MDATA\\huge.im3", imageFileBytes(frames));
+  Image huge;
+  ASSERT_TRUE(huge.load("MDATA\\huge.im3"));
+  ASSERT_TRUE(startAnimation(huge, 2, 620, 430, 40, AnimSaveBackground | AnimRestoreBackground));
+  const AnimationSlot* s = animationSlot(2);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->save.dataSize(0), 10u * 10u);
+  ASSERT_TRUE(stopAnimation(2, false));
+  ASSERT_TRUE(captureSlotBackground(4, 0, 0, 65535, 65535));
+  EXPECT_EQ(animationSlot(4)->save.dataSize(0), 630u * 440u);
+}
+
 TEST_F(AnimationTest, LoopingSlotWrapsAndRunsUntilStopped) {
   Image image;
   makeImage(image, 3);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <random>
 
 #include "engine/descriptor.h"
@@ -49,7 +51,7 @@ TEST_F(DamagedFilesTest, Palette) {
   }
 }
 
-TEST_F(DamagedFilesTest, PictureCutShortKeepsWhatWasThereAndDrawsSafely) {
+TEST_F(DamagedFilesTest, PictureCutShortKeepsOnlyTheFramesThere) {
   makeFrameBuffer();
   Bytes pixels(20 * 10, 0x30);
   std::vector<FrameData> frames = {
@@ -57,32 +59,100 @@ TEST_F(DamagedFilesTest, PictureCutShortKeepsWhatWasThereAndDrawsSafely) {
       {20, 10, 0, 0, Bytes(200, 0x31)},
   };
   Bytes good = imageFileBytes(frames);
+  const size_t firstFrame = 2;
   const size_t secondFrame = 2 + 12 + frames[0].data.size();
   for (size_t n = 0; n < good.size(); ++n) {
+    SCOPED_TRACE(n);
     writeDataFile("pic.im3", Bytes(good.begin(), good.begin() + n));
+    dataProblems.clear();
+    forgetDataProblems();
     Image image;
     ASSERT_TRUE(image.load("pic.im3"));
-    EXPECT_EQ(image.frameCount(), n >= 1 ? 2 : 0);  // one byte of the count still says 2
-    if (n > secondFrame + 12) { EXPECT_EQ(image.dataSize(1), n - secondFrame - 12); }
-    if (n < secondFrame + 12) { EXPECT_EQ(image.width(1), 0); }
+    // A frame counts once its header is there; the one whose data is cut
+    // keeps what is there and is the last.
+    const int expected = n < firstFrame + 12 ? 0 : n < secondFrame + 12 ? 1 : 2;
+    EXPECT_EQ(image.frameCount(), expected);
+    if (expected == 2) { EXPECT_EQ(image.dataSize(1), n - secondFrame - 12); }
+    if (expected == 1 && n < secondFrame) { EXPECT_EQ(image.dataSize(0), n - firstFrame - 12); }
+    ASSERT_EQ(dataProblems.size(), 1u);
+    EXPECT_EQ(dataProblems[0].rfind("zubbatik: pic.im3: ", 0), 0u) << dataProblems[0];
     for (uint16_t f = 0; f < 3; ++f) drawImage(image, 600, 430, f);
   }
 }
 
 TEST_F(DamagedFilesTest, PictureWithOversizedCountsAndSizes) {
   makeFrameBuffer();
-  std::vector<FrameData> frames = {{4, 4, 0, 0, Bytes(16, 0x30)}};
-  Bytes file = imageFileBytes(frames);
-  putU32At(file, 2, 0xFFFFFFFF);  // dataSize
-  file[0] = file[1] = 0xFF;        // 65535 frames
-  writeDataFile("pic.im3", file);
-  Image image;
-  ASSERT_TRUE(image.load("pic.im3"));
-  EXPECT_EQ(image.frameCount(), 65535);
-  EXPECT_EQ(image.dataSize(0), 16u);
-  EXPECT_EQ(image.width(1), 0);
-  EXPECT_TRUE(drawImage(image, 0, 0, 0));
+  std::vector<FrameData> frames = {{4, 4, 0, 0, Bytes(16, 0x30)}, {4, 4, 0, 0, Bytes(16, 0x31)}};
+  const Bytes good = imageFileBytes(frames);
+
+  // A count of 65535 over a file of two frames: two frames, so that an
+  // animation played once comes to its end.
+  Bytes file = good;
+  file[0] = file[1] = 0xFF;
+  writeDataFile("count.im3", file);
+  Image counted;
+  ASSERT_TRUE(counted.load("count.im3"));
+  EXPECT_EQ(counted.frameCount(), 2);
+  EXPECT_EQ(counted.dataSize(1), 16u);
+
+  // A first frame declaring 4 GB of data: it keeps the bytes there (the
+  // second frame's among them) and ends the list.
+  file = good;
+  putU32At(file, 2, 0xFFFFFFFF);
+  writeDataFile("size.im3", file);
+  Image sized;
+  ASSERT_TRUE(sized.load("size.im3"));
+  EXPECT_EQ(sized.frameCount(), 1);
+  EXPECT_EQ(sized.dataSize(0), good.size() - 14);
+  EXPECT_TRUE(drawImage(sized, 0, 0, 0));
   EXPECT_EQ(pixel(3, 3), 0x30);
+
+  ASSERT_EQ(dataProblems.size(), 2u);
+  EXPECT_EQ(dataProblems[0], "zubbatik: count.im3: counts that disagree: 65535 frames declared, 2 in the file");
+  EXPECT_EQ(dataProblems[1], "zubbatik: size.im3: too short: frame 0 declares 4294967295 bytes, 44 are left");
+}
+
+// The first problem with each file is told in one line naming it; a
+// second load of the same broken file says nothing more, and a numbered
+// family ending (a missing member past 0) is no problem.
+TEST_F(DamagedFilesTest, ProblemsAreToldOnceNamingTheFile) {
+  std::filesystem::create_directories(dir / "MDATA" / "folder.im3");
+  Bytes shortList = textListFileBytes(std::vector<std::string>{"a", "b"});
+  putU32At(shortList, 2, 1000);
+  writeDataFile("MDATA\\lvltrs.lim", shortList);
+  writeDataFile("GDATA\\GRNDS\\gmgrd0.im3", imageFileBytes(std::vector<FrameData>{{1, 1, 0, 0, Bytes{1}}}));
+  struct Case {
+    const char* what;
+    std::function<bool()> load;
+    const char* line;  // nullptr: nothing told
+  };
+  Image image;
+  TextList list;
+  Descriptor descriptor;
+  Sound sound;
+  const Case cases[] = {
+      {"missing picture", [&] { return image.load("MDATA\\mnfnt.im3"); }, "zubbatik: MDATA\\mnfnt.im3: missing"},
+      {"folder in a picture's place", [&] { return image.load("MDATA\\folder.im3"); },
+       "zubbatik: MDATA\\folder.im3: a folder, not a file"},
+      {"list counting beyond its file", [&] { return list.load("MDATA\\lvltrs.lim"); },
+       "zubbatik: MDATA\\lvltrs.lim: counts that disagree: 1000 entries declared in 10 bytes"},
+      {"missing list", [&] { return list.load("MDATA\\MSGS\\mnmnurus.lim"); },
+       "zubbatik: MDATA\\MSGS\\mnmnurus.lim: missing"},
+      {"missing sound", [&] { return sound.load("MDATA\\slitm.sn"); }, "zubbatik: MDATA\\slitm.sn: missing"},
+      {"missing member 0", [&] { return descriptor.loadNumbered("DDATA\\dmfngs.adi", 0); },
+       "zubbatik: DDATA\\dmfngs0.adi: missing"},
+      {"end of a numbered family", [&] { return image.loadNumbered("GDATA\\GRNDS\\gmgrd.im3", 1); }, nullptr},
+      {"the same missing picture again", [&] { return image.load("MDATA\\mnfnt.im3"); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    dataProblems.clear();
+    EXPECT_FALSE(c.load()) << c.what;
+    if (c.line == nullptr) {
+      EXPECT_TRUE(dataProblems.empty()) << c.what << ": " << dataProblems.front();
+    } else {
+      EXPECT_EQ(dataProblems, std::vector<std::string>{c.line}) << c.what;
+    }
+  }
 }
 
 TEST_F(DamagedFilesTest, PictureOfRandomBytes) {

@@ -96,9 +96,13 @@ void EngineTest::SetUp() {
   recordTable = RecordTable{};
   soundState = kSoundStopped;
   soundAvailable = false;
+  forgetDataProblems();
+  setDataProblemSink([this](const std::string& line) { dataProblems.push_back(line); });
 }
 
 void EngineTest::TearDown() {
+  setDataProblemSink(nullptr);
+  forgetDataProblems();
   if (HasFailure() && frameBuffer.pixels != nullptr) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string file = dumpFrame(std::string(info->test_suite_name()) + "." + info->name(), true);

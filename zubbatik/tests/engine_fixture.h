@@ -47,6 +47,8 @@ class EngineTest : public ::testing::Test {
 
   std::filesystem::path dir;
   HeadlessPlatform platform;
+  // The lines reportDataProblem gave during the test, in order.
+  std::vector<std::string> dataProblems;
 };
 
 Bytes readFile(const std::filesystem::path& path);

@@ -142,6 +142,15 @@ TEST_F(FilesTest, AnInterruptedSaveLeavesOneTemporaryThatTheNextSaveTakesOver) {
   ASSERT_TRUE(writeFileAtomically(target, Bytes{6}));
   EXPECT_EQ(readFile(target), Bytes{6});
   EXPECT_EQ(files(), 2);  // the target and the victim
+
+  // A folder under the name is not ours to remove: the save goes round it.
+  fs::create_directory(temporary);
+  std::ofstream(temporary / "inside") << "x";
+  ASSERT_TRUE(writeFileAtomically(target, Bytes{7}));
+  ASSERT_TRUE(writeFileAtomically(target, Bytes{8}));
+  EXPECT_EQ(readFile(target), Bytes{8});
+  EXPECT_TRUE(fs::exists(temporary / "inside"));
+  EXPECT_EQ(files(), 3);  // the target, the victim and the folder
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/draw.h"
 #include "engine/image.h"
 #include "engine/writers.h"
@@ -93,6 +95,13 @@ TEST_F(ImageTest, AllocateMakesOneBlankFrameAndForgetsThePath) {
   EXPECT_EQ(image.offsetX(0), 0);
   EXPECT_FALSE(image.fileName().has_value());
   EXPECT_EQ(Bytes(image.pixels(0), image.pixels(0) + 20), Bytes(20, 0));
+  // Again with the same number of pixels in another shape: the block is
+  // kept, but the frame is blank and of the new shape all the same.
+  std::fill(image.pixels(0), image.pixels(0) + 20, uint8_t{7});
+  ASSERT_TRUE(image.allocate(4, 5));
+  EXPECT_EQ(image.width(0), 4);
+  EXPECT_EQ(image.height(0), 5);
+  EXPECT_EQ(Bytes(image.pixels(0), image.pixels(0) + 20), Bytes(20, 0));
   // A later load of the old path really reads it again.
   ASSERT_TRUE(image.load("pic.im3"));
   EXPECT_EQ(image.frameCount(), 2);
@@ -175,6 +184,25 @@ TEST_F(ImageTest, ACaptureDrawnBackGivesTheCapturedPixels) {
   fill(0x40);
   ASSERT_TRUE(blitRaw(50, 60, image.pixels(0), 4, 3));
   EXPECT_EQ(area(50, 60, 4, 3), captured);
+}
+
+// A damaged picture may declare 65535 x 65535 pixels; a capture under it
+// keeps only what the screen shows, and puts exactly that back.
+TEST_F(ImageTest, ACaptureKeepsOnlyThePartOnScreen) {
+  makeFrameBuffer(0x40);
+  for (int y = 400; y < 440; ++y)
+    for (int x = 600; x < 630; ++x) *frameBuffer.at(x, y) = uint8_t(16 + (x + y) % 200);
+  const Bytes before = area(600, 400, 30, 40);
+  ASSERT_TRUE(captureImage(image, 600, 400, 65535, 65535));
+  EXPECT_EQ(image.width(0), 30);
+  EXPECT_EQ(image.height(0), 40);
+  EXPECT_EQ(image.dataSize(0), 30u * 40u);
+  fill(0x40);
+  ASSERT_TRUE(putBackImage(image, 600, 400));
+  EXPECT_EQ(area(600, 400, 30, 40), before);
+  // Wholly off screen: an empty capture, not a failure.
+  ASSERT_TRUE(captureImage(image, 65533, 65533, 65535, 65535));
+  EXPECT_EQ(image.dataSize(0), 0u);
 }
 
 TEST_F(ImageTest, CaptureFailsWithoutAFrameBuffer) {

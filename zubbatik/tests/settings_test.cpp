@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <functional>
 
 #include "engine/files.h"
 #include "engine_fixture.h"
@@ -210,9 +211,29 @@ TEST_F(SettingsTest, AFailedSaveLeavesTheOldFileInPlace) {
   EXPECT_EQ(files, 1);
 }
 
-TEST_F(SettingsTest, SavingIntoAMissingFolderFails) {
-  setStateDir(dir / "nowhere");
-  EXPECT_FALSE(SaveSettings());
+// A failed save says so in one line naming the file and the reason.
+TEST_F(SettingsTest, AFailedSaveIsTold) {
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    std::string line;
+  };
+  const std::string cfg = (dir / "Zubbatik.cfg").string();
+  const Case cases[] = {
+      {"missing folder", [&] { setStateDir(dir / "nowhere"); },
+       "zubbatik: cannot save " + (dir / "nowhere" / "Zubbatik.cfg").string() +
+           ": cannot write in the folder " + (dir / "nowhere").string() + ": No such file or directory"},
+      {"folder in the file's place", [&] { std::filesystem::create_directory(dir / "Zubbatik.cfg"); },
+       "zubbatik: cannot save " + cfg + ": a folder, not a file stands in its place"},
+  };
+  for (const Case& c : cases) {
+    setStateDir(dir);
+    dataProblems.clear();
+    c.prepare();
+    EXPECT_FALSE(SaveSettings()) << c.what;
+    EXPECT_EQ(dataProblems, std::vector<std::string>{c.line}) << c.what;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "Zubbatik.cfg"));
 }
 
 TEST_F(SettingsTest, AFifoInPlaceOfTheFileIsRefusedWithoutWaiting) {

@@ -446,6 +446,12 @@ void SdlPlatform::run() {
   }
 }
 
+void SdlPlatform::requestClose() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+}
+
 void SdlPlatform::handle(const SDL_Event& event) {
   WindowEvents* events = loop_.windowEvents();
   if (events == nullptr || destroyed_) return;

@@ -73,6 +73,9 @@ class SdlPlatform final : public Platform {
   void show();
   // The message loop: runs until the window is destroyed.
   void run();
+  // Asks the loop to close the window as its close box does; safe from
+  // any thread (a signal watcher).
+  static void requestClose();
 
   // Platform
   int clientWidth() const override { return 630; }
