@@ -258,6 +258,24 @@ TEST(WindowSystem, TheEnvironmentNamesTheDriverSdlPicks) {
   }
 }
 
+// Unasked, SDL falls back to drivers that show nothing when no display can
+// be reached; the program must then say so rather than run unseen.
+TEST(WindowSystem, AFallbackToNoScreenIsCaughtUnlessAskedFor) {
+  struct Case {
+    const char* driver;
+    const char* videoDriver;
+    bool caught;
+  } cases[] = {
+      {"offscreen", nullptr, true}, {"dummy", nullptr, true},     {"offscreen", "", true},
+      {"x11", nullptr, false},      {"wayland", nullptr, false},  {"dummy", "dummy", false},
+      {"offscreen", "offscreen", false}, {nullptr, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(zb::fellBackToNoScreen(c.driver, c.videoDriver), c.caught)
+        << (c.driver ? c.driver : "(none)") << " / " << (c.videoDriver ? c.videoDriver : "(unset)");
+  }
+}
+
 // A window whose screens answer the A key by drawing (its key cap) and
 // every other key with nothing, on SDL's dummy video driver.
 class KeyAnswers : public zb::WindowEvents {

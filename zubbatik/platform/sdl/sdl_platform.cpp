@@ -146,6 +146,14 @@ bool SdlPlatform::createWindow(const Options& options, std::string& error) {
   // and sends only the rectangles asked for. Other window systems have no
   // such surface and SDL needs a renderer for it. The environment
   // (SDL_FRAMEBUFFER_ACCELERATION) can still choose.
+  if (fellBackToNoScreen(SDL_GetCurrentVideoDriver(), getenv("SDL_VIDEODRIVER"))) {
+    const char* display = getenv("DISPLAY");
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    error = std::string("cannot open a window: no display could be reached (DISPLAY=") +
+            (display != nullptr ? display : "unset") + ", WAYLAND_DISPLAY=" + (wayland != nullptr ? wayland : "unset") +
+            ")";
+    return false;
+  }
   const WindowSystem system = windowSystemOfDriver(SDL_GetCurrentVideoDriver());
   if (wantsPlainSurface(system)) {
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);

@@ -20,6 +20,11 @@ WindowSystem windowSystemOfDriver(const char* driverName) {
   return WindowSystem::Other;
 }
 
+bool fellBackToNoScreen(const char* driverName, const char* videoDriver) {
+  if (isSet(videoDriver) || !isSet(driverName)) return false;
+  return strcasecmp(driverName, "offscreen") == 0 || strcasecmp(driverName, "dummy") == 0;
+}
+
 WindowSystem expectedWindowSystem(const char* videoDriver, const char* display, const char* waylandDisplay) {
   if (isSet(videoDriver)) {
     // SDL tries the names in order, compared whole and without case.

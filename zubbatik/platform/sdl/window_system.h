@@ -19,6 +19,12 @@ WindowSystem expectedWindowSystem(const char* videoDriver, const char* display, 
 // The window system of a running SDL video driver, by its name.
 WindowSystem windowSystemOfDriver(const char* driverName);
 
+// Whether SDL, asked for no driver in particular, fell back to one that
+// shows nothing on any screen (offscreen, dummy): the display the
+// environment names could not be reached, and a window nobody sees must
+// not run on as if all were well.
+bool fellBackToNoScreen(const char* driverName, const char* videoDriver);
+
 // Whether the window should draw into SDL's own window surface (shared
 // memory with the X server, no graphics stack) rather than a renderer.
 // Only X11 offers one; elsewhere SDL needs a renderer behind the surface.
