@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QBarSeries>
 #include <QChart>
 #include <QChartView>
@@ -26,6 +28,7 @@
 
 #include "chart_view.h"
 #include "colors.h"
+#include "first_frame.h"
 #include "form_view.h"
 #include "gif_writer.h"
 #include "harness.h"
@@ -490,6 +493,57 @@ TEST(Pirvo3Gif, TheMenuBackgroundIsBuilt) {
   EXPECT_EQ(image.size(), QSize(377, 294));
   const QColor centre = image.pixelColor(90, 150);
   EXPECT_GT(centre.blue(), centre.red() + 60);  // a blue picture
+}
+
+// Work held back until a window's first frame: not before the frame, not
+// inside its paint, once only, and never for a window already gone.
+struct FirstFrameCanvas : QWidget {
+  const int* runs = nullptr;
+  int paints = 0;
+  int runsAtFirstPaint = -1;
+  void paintEvent(QPaintEvent*) override {
+    if (paints++ == 0) runsAtFirstPaint = *runs;
+  }
+};
+
+template <typename Done>
+bool processUntil(Done done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  return done();
+}
+
+TEST(Pirvo3FirstFrame, WorkRunsOnceAfterTheFirstPaint) {
+  int runs = 0;
+  FirstFrameCanvas window;
+  window.runs = &runs;
+  window.resize(40, 30);
+  afterFirstFrame(window, [&] { ++runs; });
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 0) << "before the window is shown";
+  window.show();
+  ASSERT_TRUE(processUntil([&] { return runs > 0; }));
+  EXPECT_EQ(window.runsAtFirstPaint, 0) << "the work ran before the first paint";
+  window.repaint();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 1) << "later frames run nothing";
+}
+
+TEST(Pirvo3FirstFrame, NothingRunsForAWindowDeletedFirst) {
+  int runs = 0;
+  auto* never = new QWidget;
+  afterFirstFrame(*never, [&] { ++runs; });
+  delete never;
+  auto* painted = new QWidget;
+  painted->resize(40, 30);
+  painted->show();
+  ASSERT_TRUE(processUntil([&] { return painted->windowHandle() && painted->windowHandle()->isExposed(); }));
+  afterFirstFrame(*painted, [&] { ++runs; });
+  painted->repaint();
+  delete painted;  // painted, its work still queued
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 0);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "form_view.h"
 
 #include <iostream>
+#include <map>
 
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -27,24 +29,46 @@ QColor color(Rgb rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // The faces of the design through metric-compatible fonts found on Linux
-// desktops.
-QFont fontFor(const Font& f) {
-  QFont font;
-  switch (f.face) {
+// desktops, best first.
+QStringList candidatesFor(FontFace face) {
+  switch (face) {
     case FontFace::MsSansSerif:
     case FontFace::Arial:
-      font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                        QStringLiteral("DejaVu Sans")});
       break;
     case FontFace::TimesNewRoman:
-      font.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"),
-                        QStringLiteral("DejaVu Serif")});
-      break;
+      return {QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"),
+              QStringLiteral("DejaVu Serif")};
     case FontFace::CourierNew:
-      font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("Courier New"),
-                        QStringLiteral("DejaVu Sans Mono")});
-      break;
+      return {QStringLiteral("Liberation Mono"), QStringLiteral("Courier New"),
+              QStringLiteral("DejaVu Sans Mono")};
   }
+  return {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
+}
+
+// The families a face is drawn with: the first candidate the system has,
+// looked up once per face. One family is what the list would have matched,
+// and leaves the fonts for missing characters to be sorted out only when
+// one is missing; with several families Qt sorts every installed font for
+// each size and style of the face as the font is first used.
+const QStringList& familiesFor(FontFace face) {
+  static std::map<FontFace, QStringList> resolved;
+  auto it = resolved.find(face);
+  if (it != resolved.end()) return it->second;
+  const QStringList candidates = candidatesFor(face);
+  const QStringList installed = QFontDatabase::families();
+  QStringList families = candidates;
+  for (const QString& family : candidates) {
+    if (installed.contains(family, Qt::CaseInsensitive)) {
+      families = {family};
+      break;
+    }
+  }
+  return resolved.emplace(face, families).first->second;
+}
+
+QFont fontFor(const Font& f) {
+  QFont font;
+  font.setFamilies(familiesFor(f.face));
   font.setPixelSize(f.pixels);
   font.setBold(f.bold);
   font.setItalic(f.italic);

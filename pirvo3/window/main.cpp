@@ -17,8 +17,10 @@
 #include <QSocketNotifier>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QWidget>
 
 #include "app.h"
+#include "first_frame.h"
 #include "keyboard_layer.h"
 #include "script.h"
 #include "sqlite_history.h"
@@ -186,6 +188,21 @@ int runWindows(QApplication& qapp, pirvo3::AppConfig config) {
   quitOnSignals(&signalGuard, [&messages] { messages.silence(); });
   qapp.setQuitOnLastWindowClosed(false);
   app.start();
+  // The window icon comes from the desktop's icon theme: the look-up reads
+  // the theme's index files and decodes the icon in all its sizes, which
+  // the menu's first frame does not wait for. Every window takes it then.
+  auto setIcon = [] {
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.typingtrainers.Pirvo3")));
+  };
+  QWidget* first = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible()) first = w;
+  }
+  if (first) {
+    pirvo3::afterFirstFrame(*first, setIcon);
+  } else {
+    setIcon();
+  }
   int status = app.ended() || signalStatus >= 0 ? 0 : qapp.exec();
   if (signalStatus >= 0) {
     app.shutDown();
@@ -224,7 +241,6 @@ int main(int argc, char** argv) {
   QApplication qapp(qargc, argv);
   QApplication::setApplicationName(QStringLiteral("pirvo3"));
   QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.typingtrainers.Pirvo3")));
   if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
 
   pirvo3::AppConfig config;
