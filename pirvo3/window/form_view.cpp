@@ -4,6 +4,7 @@
 #include <map>
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QImageReader>
@@ -18,6 +19,7 @@
 #include <QTableWidget>
 
 #include "chart_view.h"
+#include "gif_reader.h"
 #include "keyboard_layer.h"
 
 namespace pirvo3 {
@@ -490,6 +492,16 @@ void FormView::loadPicture() {
   picturePath_ = form_->picture;
   picture_ = QPixmap();
   if (picturePath_.empty()) return;
+  // The plain GIF the program ships is read here; anything else, and a
+  // file that cannot be read, goes to Qt's reader, whose error is shown.
+  QFile file(qs(picturePath_));
+  if (file.open(QIODevice::ReadOnly)) {
+    const QImage plain = readPlainGif(file.readAll());
+    if (!plain.isNull()) {
+      picture_ = QPixmap::fromImage(plain);
+      return;
+    }
+  }
   QImageReader reader(qs(picturePath_));
   const QImage image = reader.read();
   if (image.isNull()) {
