@@ -194,13 +194,16 @@ int runWindows(QApplication& qapp, pirvo3::AppConfig config) {
   auto setIcon = [] {
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.typingtrainers.Pirvo3")));
   };
-  QWidget* first = nullptr;
+  QWidget* menu = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->isVisible()) first = w;
+    if (w->isVisible()) {
+      menu = w;
+      break;
+    }
   }
-  if (first) {
-    pirvo3::afterFirstFrame(*first, setIcon);
-  } else {
+  if (menu) {
+    pirvo3::afterFirstFrame(*menu, setIcon);
+  } else if (!app.ended()) {
     setIcon();
   }
   int status = app.ended() || signalStatus >= 0 ? 0 : qapp.exec();
