@@ -191,8 +191,19 @@ int runWindows(QApplication& qapp, pirvo3::AppConfig config) {
   // The window icon comes from the desktop's icon theme: the look-up reads
   // the theme's index files and decodes the icon in all its sizes, which
   // the menu's first frame does not wait for. Every window takes it then.
+  // The built-in copy of the fallback theme (hicolor) is searched first:
+  // it is what the program installs there, and its short index spares
+  // parsing the system's long one. The desktop's own theme still comes
+  // first. The pictures are taken out of the theme at once, so the icon
+  // does not look itself up again once the search paths are back.
   auto setIcon = [] {
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.typingtrainers.Pirvo3")));
+    const QStringList paths = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths(QStringList{QStringLiteral(":/icons")} + paths);
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("org.typingtrainers.Pirvo3"));
+    QIcon icon;
+    for (const QSize& size : themed.availableSizes()) icon.addPixmap(themed.pixmap(size));
+    QIcon::setThemeSearchPaths(paths);
+    QApplication::setWindowIcon(icon);
   };
   QWidget* menu = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets()) {
