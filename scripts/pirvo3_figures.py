@@ -17,7 +17,7 @@
 
   scripts/pirvo3_figures.py [--build DIR] [--before DIR] startup [ROUNDS]
       pirvo3, vorm and a minimal Qt Widgets window (bench/minimal_window)
-      started in turn under one Xvfb, ROUNDS times each (default 7), with
+      started in turn under one Xvfb, ROUNDS times each (default 15), with
       a history file of 20 runs in place, by
       pirvo3_first_window: milliseconds from the start of the process to
       its first window's first drawing, the resident size half a second
@@ -234,7 +234,7 @@ def main():
     elif args.what == "window":
         window_session(args.build, n[0] if n else 200, n[1] if len(n) > 1 else 50, args.display)
     else:
-        startup(args.build, n[0] if n else 7, args.display, args.before)
+        startup(args.build, n[0] if n else 15, args.display, args.before)
 
 
 if __name__ == "__main__":
