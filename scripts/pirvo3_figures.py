@@ -15,16 +15,18 @@
       every LESSONS/WINDOWS lessons (default 50). Prints the resident size
       after the first lesson and its window (warm), and after all of them.
 
-  scripts/pirvo3_figures.py [--build DIR] startup [ROUNDS]
+  scripts/pirvo3_figures.py [--build DIR] [--before DIR] startup [ROUNDS]
       pirvo3, vorm and a minimal Qt Widgets window (bench/minimal_window)
-      started in turn under one Xvfb, ROUNDS times each (default 7), with
+      started in turn under one Xvfb, ROUNDS times each (default 15), with
       a history file of 20 runs in place, by
       pirvo3_first_window: milliseconds from the start of the process to
       its first window's first drawing, the resident size half a second
       later, and the shared libraries it has loaded by then (pirvo3 checks
       its history file in the background a second after start). Prints the
       medians side by side and pirvo3's and vorm's excess over the minimal
-      window.
+      window. With --before, the pirvo3 and vorm of another build tree (an
+      earlier version, say) take their turns in the same rounds, as
+      "pirvo3 before" and "vorm before".
 
 Every run gets an XDG_DATA_HOME of its own, so the real history is never
 touched.
@@ -77,7 +79,7 @@ def scripted(build, cycles):
 class Display:
     def __init__(self, number):
         self.name = f":{number}"
-        self.xvfb = subprocess.Popen(["Xvfb", self.name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        self.xvfb = subprocess.Popen(["Xvfb", self.name, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.env = dict(os.environ, DISPLAY=self.name, QT_QPA_PLATFORM="xcb")
         for _ in range(100):
@@ -171,7 +173,7 @@ def window_session(build, lessons, windows, number):
         shutil.rmtree(home, ignore_errors=True)
 
 
-def startup(build, rounds, number):
+def startup(build, rounds, number, before=None):
     display = Display(number)
     tool = os.path.join(build, "pirvo3", "pirvo3_first_window")
     programs = {
@@ -179,6 +181,9 @@ def startup(build, rounds, number):
         "pirvo3": [os.path.join(build, "pirvo3", "pirvo3")],
         "vorm": [os.path.join(build, "vorm", "vorm")],
     }
+    if before:
+        programs["pirvo3 before"] = [os.path.join(before, "pirvo3", "pirvo3")]
+        programs["vorm before"] = [os.path.join(before, "vorm", "vorm")]
     results = {name: [] for name in programs}
     home = tempfile.mkdtemp()
     try:
@@ -208,7 +213,7 @@ def startup(build, rounds, number):
         fastest, t, rss, libs = med[name]
         print(f"  {name:28} {fastest:7.1f} ms {t:7.1f} ms {rss / 1024:7.1f} MB {libs:10.0f}")
     base = med["minimal Qt Widgets window"]
-    for name in ("pirvo3", "vorm"):
+    for name in [n for n in programs if n != "minimal Qt Widgets window"]:
         fastest, t, rss, libs = med[name]
         print(f"  {name}: {100 * (fastest / base[0] - 1):+.0f} % (fastest), {100 * (t / base[1] - 1):+.0f} % "
               f"(median) time, {(rss - base[2]) / 1024:+.1f} MB, {libs - base[3]:+.0f} libraries "
@@ -219,6 +224,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--display", type=int, default=91, help="the Xvfb display number to use")
+    parser.add_argument("--before", help="startup: a build tree whose pirvo3 and vorm run alongside")
     parser.add_argument("what", choices=["scripted", "window", "startup"])
     parser.add_argument("numbers", nargs="*", type=int)
     args = parser.parse_args()
@@ -228,7 +234,7 @@ def main():
     elif args.what == "window":
         window_session(args.build, n[0] if n else 200, n[1] if len(n) > 1 else 50, args.display)
     else:
-        startup(args.build, n[0] if n else 7, args.display)
+        startup(args.build, n[0] if n else 15, args.display, args.before)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,5 @@
 // vorm: a drill of letter case and alphabet switching.
 #include <QApplication>
-#include <QIcon>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include <unistd.h>
 
 #include "logic/command_line.h"
+#include "ui/artwork.h"
 #include "ui/desktop_services.h"
 #include "ui/keyboard_alphabets.h"
 #include "ui/qt_support.h"
@@ -61,7 +61,6 @@ int main(int argc, char** argv) {
   // The desktop's menu entry and icon; the icon is built in too, for
   // desktops where the program is not installed.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.typingtrainers.Vorm"));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.typingtrainers.Vorm")));
   vorm::ui::applyLook();
   vorm::ui::QtTimerFactory timers;
   vorm::ui::QtMessageSink messages;
@@ -71,5 +70,9 @@ int main(int argc, char** argv) {
   vorm.setKeyboardProbe(vorm::ui::desktopKeyboardAlphabets);
   vorm.start();
   if (vorm.ended()) return 0;
+  // The window icon comes from the desktop's icon theme: the look-up reads
+  // the theme's index files and decodes the icon in all its sizes, which
+  // the drill's first frame does not wait for. Every window takes it then.
+  vorm::ui::afterFirstFrame(*vorm.form1(), [] { QApplication::setWindowIcon(vorm::ui::formIcon()); });
   return QApplication::exec();
 }

@@ -6,11 +6,14 @@
 #include <sstream>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QBarSeries>
 #include <QChart>
 #include <QChartView>
 #include <QValueAxis>
 #include <QClipboard>
+#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -26,7 +29,9 @@
 
 #include "chart_view.h"
 #include "colors.h"
+#include "first_frame.h"
 #include "form_view.h"
+#include "gif_reader.h"
 #include "gif_writer.h"
 #include "harness.h"
 #include "keyboard_layer.h"
@@ -490,6 +495,145 @@ TEST(Pirvo3Gif, TheMenuBackgroundIsBuilt) {
   EXPECT_EQ(image.size(), QSize(377, 294));
   const QColor centre = image.pixelColor(90, 150);
   EXPECT_GT(centre.blue(), centre.red() + 60);  // a blue picture
+}
+
+// A picture of runs and noise, so that the string table both grows and
+// restarts, as GIF bytes.
+QByteArray patternGif(int width, int height, int colours) {
+  std::vector<std::uint32_t> palette;
+  for (int i = 0; i < colours; ++i) palette.push_back(static_cast<std::uint32_t>(i * 0x010305 + 7) & 0xFFFFFF);
+  std::vector<std::uint8_t> indices;
+  std::uint32_t seed = 12345;
+  for (int i = 0; i < width * height; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int run = (i / 5) % colours;
+    indices.push_back(static_cast<std::uint8_t>((seed >> 16) % 3 == 0 ? (seed >> 8) % colours : run));
+  }
+  const auto bytes = encodeGif(width, height, indices, palette);
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// Where the writer puts the image's flags: after the header, the global
+// table of `entries` colours and the rest of the image descriptor.
+qsizetype imageFlagsAt(int entries) { return 13 + 3 * entries + 9; }
+
+// The same rows, marked as stored in four passes.
+QByteArray withInterlace(QByteArray gif, int entries) {
+  gif[imageFlagsAt(entries)] = static_cast<char>(gif[imageFlagsAt(entries)] | 0x40);
+  return gif;
+}
+
+TEST(Pirvo3Gif, PlainReaderDrawsWhatQtsReaderDraws) {
+  QFile built(QString::fromUtf8(PIRVO3_BUILT_DATA_DIR "/pidata/startfon.gif"));
+  ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+  const struct {
+    const char* name;
+    QByteArray gif;
+  } cases[] = {
+      {"1x1", patternGif(1, 1, 2)},
+      {"7x3, 4 colours", patternGif(7, 3, 4)},
+      {"300x200, 256 colours", patternGif(300, 200, 256)},
+      {"64x64, 17 colours", patternGif(64, 64, 17)},
+      {"the menu's background", built.readAll()},
+  };
+  for (const auto& c : cases) {
+    const QImage mine = readPlainGif(c.gif);
+    const QImage qt = QImage::fromData(c.gif, "GIF");
+    ASSERT_FALSE(qt.isNull()) << c.name;
+    ASSERT_FALSE(mine.isNull()) << c.name;
+    EXPECT_EQ(mine.format(), QImage::Format_RGB32) << c.name;
+    EXPECT_TRUE(mine == qt.convertToFormat(QImage::Format_RGB32)) << c.name;
+  }
+}
+
+TEST(Pirvo3Gif, PlainReaderLeavesOtherAndDamagedFilesToQt) {
+  const QByteArray gif = patternGif(64, 64, 17);
+  QByteArray transparent = gif;  // a graphic control naming colour 3 transparent
+  transparent.insert(13 + 3 * 32, QByteArray("\x21\xF9\x04\x01\x00\x00\x03\x00", 8));
+  QByteArray moved = gif;  // the image starts at x 1
+  moved[imageFlagsAt(32) - 8] = 1;
+  const struct {
+    const char* name;
+    QByteArray data;
+  } others[] = {
+      {"empty", {}},
+      {"a PNG", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+      {"a header only", gif.left(13)},
+      {"a transparent colour", transparent},
+      {"an image not at the corner", moved},
+      {"interlaced rows", withInterlace(gif, 32)},
+  };
+  for (const auto& o : others) EXPECT_TRUE(readPlainGif(o.data).isNull()) << o.name;
+  EXPECT_FALSE(QImage::fromData(transparent, "GIF").isNull()) << "Qt's reader takes it";
+
+  // Cut anywhere before the trailer: never a picture, never a read past
+  // the end.
+  for (qsizetype size = 0; size < gif.size() - 1; ++size) {
+    ASSERT_TRUE(readPlainGif(gif.left(size)).isNull()) << size;
+  }
+  // Any one byte spoilt: a picture of the right size or none.
+  const QByteArray small = patternGif(7, 3, 4);
+  for (qsizetype at = 0; at < small.size(); ++at) {
+    for (int flip : {0x01, 0x80, 0xFF}) {
+      QByteArray spoilt = small;
+      spoilt[at] = static_cast<char>(spoilt[at] ^ flip);
+      const QImage image = readPlainGif(spoilt);
+      if (!image.isNull()) {
+        EXPECT_EQ(image.size(), QSize(7, 3)) << at;
+      }
+    }
+  }
+}
+
+// Work held back until a window's first frame: not before the frame, not
+// inside its paint, once only, and never for a window already gone.
+struct FirstFrameCanvas : QWidget {
+  const int* runs = nullptr;
+  int paints = 0;
+  int runsAtFirstPaint = -1;
+  void paintEvent(QPaintEvent*) override {
+    if (paints++ == 0) runsAtFirstPaint = *runs;
+  }
+};
+
+template <typename Done>
+bool processUntil(Done done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  return done();
+}
+
+TEST(Pirvo3FirstFrame, WorkRunsOnceAfterTheFirstPaint) {
+  int runs = 0;
+  FirstFrameCanvas window;
+  window.runs = &runs;
+  window.resize(40, 30);
+  afterFirstFrame(window, [&] { ++runs; });
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 0) << "before the window is shown";
+  window.show();
+  ASSERT_TRUE(processUntil([&] { return runs > 0; }));
+  EXPECT_EQ(window.runsAtFirstPaint, 0) << "the work ran before the first paint";
+  window.repaint();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 1) << "later frames run nothing";
+}
+
+TEST(Pirvo3FirstFrame, NothingRunsForAWindowDeletedFirst) {
+  int runs = 0;
+  auto* never = new QWidget;
+  afterFirstFrame(*never, [&] { ++runs; });
+  delete never;
+  auto* painted = new QWidget;
+  painted->resize(40, 30);
+  painted->show();
+  ASSERT_TRUE(processUntil([&] { return painted->windowHandle() && painted->windowHandle()->isExposed(); }));
+  afterFirstFrame(*painted, [&] { ++runs; });
+  painted->repaint();
+  delete painted;  // painted, its work still queued
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 0);
 }
 
 }  // namespace

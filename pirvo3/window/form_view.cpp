@@ -1,8 +1,11 @@
 #include "form_view.h"
 
 #include <iostream>
+#include <map>
 
 #include <QCloseEvent>
+#include <QFile>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -16,6 +19,7 @@
 #include <QTableWidget>
 
 #include "chart_view.h"
+#include "gif_reader.h"
 #include "keyboard_layer.h"
 
 namespace pirvo3 {
@@ -27,24 +31,46 @@ QColor color(Rgb rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // The faces of the design through metric-compatible fonts found on Linux
-// desktops.
-QFont fontFor(const Font& f) {
-  QFont font;
-  switch (f.face) {
+// desktops, best first.
+QStringList candidatesFor(FontFace face) {
+  switch (face) {
     case FontFace::MsSansSerif:
     case FontFace::Arial:
-      font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                        QStringLiteral("DejaVu Sans")});
       break;
     case FontFace::TimesNewRoman:
-      font.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"),
-                        QStringLiteral("DejaVu Serif")});
-      break;
+      return {QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"),
+              QStringLiteral("DejaVu Serif")};
     case FontFace::CourierNew:
-      font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("Courier New"),
-                        QStringLiteral("DejaVu Sans Mono")});
-      break;
+      return {QStringLiteral("Liberation Mono"), QStringLiteral("Courier New"),
+              QStringLiteral("DejaVu Sans Mono")};
   }
+  return {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
+}
+
+// The families a face is drawn with: the first candidate the system has,
+// looked up once per face. One family is what the list would have matched,
+// and leaves the fonts for missing characters to be sorted out only when
+// one is missing; with several families Qt sorts every installed font for
+// each size and style of the face as the font is first used.
+const QStringList& familiesFor(FontFace face) {
+  static std::map<FontFace, QStringList> resolved;
+  auto it = resolved.find(face);
+  if (it != resolved.end()) return it->second;
+  const QStringList candidates = candidatesFor(face);
+  const QStringList installed = QFontDatabase::families();
+  QStringList families = candidates;
+  for (const QString& family : candidates) {
+    if (installed.contains(family, Qt::CaseInsensitive)) {
+      families = {family};
+      break;
+    }
+  }
+  return resolved.emplace(face, families).first->second;
+}
+
+QFont fontFor(const Font& f) {
+  QFont font;
+  font.setFamilies(familiesFor(f.face));
   font.setPixelSize(f.pixels);
   font.setBold(f.bold);
   font.setItalic(f.italic);
@@ -466,6 +492,16 @@ void FormView::loadPicture() {
   picturePath_ = form_->picture;
   picture_ = QPixmap();
   if (picturePath_.empty()) return;
+  // The plain GIF the program ships is read here; anything else, and a
+  // file that cannot be read, goes to Qt's reader, whose error is shown.
+  QFile file(qs(picturePath_));
+  if (file.open(QIODevice::ReadOnly)) {
+    const QImage plain = readPlainGif(file.readAll());
+    if (!plain.isNull()) {
+      picture_ = QPixmap::fromImage(plain);
+      return;
+    }
+  }
   QImageReader reader(qs(picturePath_));
   const QImage image = reader.read();
   if (image.isNull()) {

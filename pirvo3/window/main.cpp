@@ -17,8 +17,10 @@
 #include <QSocketNotifier>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QWidget>
 
 #include "app.h"
+#include "first_frame.h"
 #include "keyboard_layer.h"
 #include "script.h"
 #include "sqlite_history.h"
@@ -186,6 +188,35 @@ int runWindows(QApplication& qapp, pirvo3::AppConfig config) {
   quitOnSignals(&signalGuard, [&messages] { messages.silence(); });
   qapp.setQuitOnLastWindowClosed(false);
   app.start();
+  // The window icon comes from the desktop's icon theme: the look-up reads
+  // the theme's index files and decodes the icon in all its sizes, which
+  // the menu's first frame does not wait for. Every window takes it then.
+  // The built-in copy of the fallback theme (hicolor) is searched first:
+  // it is what the program installs there, and its short index spares
+  // parsing the system's long one. The desktop's own theme still comes
+  // first. The pictures are taken out of the theme at once, so the icon
+  // does not look itself up again once the search paths are back.
+  auto setIcon = [] {
+    const QStringList paths = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths(QStringList{QStringLiteral(":/icons")} + paths);
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("org.typingtrainers.Pirvo3"));
+    QIcon icon;
+    for (const QSize& size : themed.availableSizes()) icon.addPixmap(themed.pixmap(size));
+    QIcon::setThemeSearchPaths(paths);
+    QApplication::setWindowIcon(icon);
+  };
+  QWidget* menu = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible()) {
+      menu = w;
+      break;
+    }
+  }
+  if (menu) {
+    pirvo3::afterFirstFrame(*menu, setIcon);
+  } else if (!app.ended()) {
+    setIcon();
+  }
   int status = app.ended() || signalStatus >= 0 ? 0 : qapp.exec();
   if (signalStatus >= 0) {
     app.shutDown();
@@ -224,7 +255,6 @@ int main(int argc, char** argv) {
   QApplication qapp(qargc, argv);
   QApplication::setApplicationName(QStringLiteral("pirvo3"));
   QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.typingtrainers.Pirvo3")));
   if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
 
   pirvo3::AppConfig config;

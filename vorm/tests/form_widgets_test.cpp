@@ -1,5 +1,7 @@
 // The forms as widgets: keys from the window system, layout and fonts.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QFontMetricsF>
@@ -15,6 +17,7 @@
 #include "logic/phrase_bank.h"
 #include "logic/text.h"
 #include "logic/virtual_clock.h"
+#include "ui/qt_support.h"
 #include "ui/vorm_app.h"
 
 namespace vorm::ui {
@@ -274,6 +277,57 @@ TEST_F(VormForms, AKeyboardThatGainsItsGroupsAfterStartIsNoCauseForAdvice) {
   QApplication::processEvents();
   EXPECT_EQ(app.drill().typedCount(), 5);
   EXPECT_EQ(asked, 0);
+}
+
+// Work held back until a window's first frame: not before the frame, not
+// inside its paint, once only, and never for a window already gone.
+struct FirstFrameCanvas : QWidget {
+  const int* runs = nullptr;
+  int paints = 0;
+  int runsAtFirstPaint = -1;
+  void paintEvent(QPaintEvent*) override {
+    if (paints++ == 0) runsAtFirstPaint = *runs;
+  }
+};
+
+template <typename Done>
+bool processUntil(Done done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  return done();
+}
+
+TEST(VormFirstFrame, WorkRunsOnceAfterTheFirstPaint) {
+  int runs = 0;
+  FirstFrameCanvas window;
+  window.runs = &runs;
+  window.resize(40, 30);
+  afterFirstFrame(window, [&] { ++runs; });
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 0) << "before the window is shown";
+  window.show();
+  ASSERT_TRUE(processUntil([&] { return runs > 0; }));
+  EXPECT_EQ(window.runsAtFirstPaint, 0) << "the work ran before the first paint";
+  window.repaint();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 1) << "later frames run nothing";
+}
+
+TEST(VormFirstFrame, NothingRunsForAWindowDeletedFirst) {
+  int runs = 0;
+  auto* never = new QWidget;
+  afterFirstFrame(*never, [&] { ++runs; });
+  delete never;
+  auto* painted = new QWidget;
+  painted->resize(40, 30);
+  painted->show();
+  ASSERT_TRUE(processUntil([&] { return painted->windowHandle() && painted->windowHandle()->isExposed(); }));
+  afterFirstFrame(*painted, [&] { ++runs; });
+  painted->repaint();
+  delete painted;  // painted, its work still queued
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 0);
 }
 
 }  // namespace

@@ -26,7 +26,6 @@ void setBorder(QLabel* label) {
 Form1Window::Form1Window(DrillForm& drill)
     : FormWindow("Form1", nullptr, kForm1Flags), drill_(drill) {
   setWindowTitle(qs(kForm1Caption));
-  setWindowIcon(formIcon());
   // Designed 7680 x 2745; the status line under the memory line adds 240.
   setFixedSize(tw(7680), tw(2985));
   setPalette(formPalette());

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QPalette>
 #include <QString>
+#include <QWidget>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,11 @@ QPalette formPalette();
 // Courier New 9.75 and MS Sans Serif 8 by their metric-compatible stand-ins.
 QFont fixedFont();
 QFont formFont();
+
+// Runs `work` once, after `window` has drawn its first frame: its first
+// paint queues the work, which so runs when the frame has gone out. Nothing
+// runs if the window is deleted before it is painted.
+void afterFirstFrame(QWidget& window, std::function<void()> work);
 
 // One look for every run, so that a scripted run and a desktop show the same.
 void applyLook();
