@@ -170,7 +170,7 @@ void DrillForm::enterPhrase() {
     timer2_->setEnabled(true);
   } else {
     finishedAt_ = timerFactory_.nowMs();
-    message(kTotalsTitle, totalsText(figures()), MessageIcon::Information);
+    message(kTotalsTitle, totalsText(figures()), MessageIcon::Critical);
     message(kSummaryTitle, kSummaryText);
     end();
     return;

@@ -20,8 +20,8 @@ struct Message {
 struct RecordedMessages : MessageSink {
   std::vector<Message> shown;
   void show(std::string_view title, std::string_view text, MessageIcon icon) override {
-    // The drill's own boxes carry the stop icon; the totals are no reproach.
-    EXPECT_EQ(icon, title == kTotalsTitle ? MessageIcon::Information : MessageIcon::Critical);
+    // Every box of the drill carries the stop icon, the totals' too.
+    EXPECT_EQ(icon, MessageIcon::Critical) << title;
     shown.push_back({std::string(title), std::string(text)});
   }
 };
