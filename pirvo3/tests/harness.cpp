@@ -1,5 +1,7 @@
 #include "harness.h"
 
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 #include <fstream>
@@ -35,6 +37,9 @@ std::filesystem::path freshDir(const std::string& name) {
   for (char& c : unique) {
     if (c == '/') c = '_';
   }
+  // The process id keeps two runs of the suite at the same time (two
+  // checkouts on one machine) out of each other's folders.
+  unique += "_" + std::to_string(::getpid());
   const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / unique;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);

@@ -30,8 +30,10 @@ namespace fs = std::filesystem;
 
 fs::path freshDir() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path dir = fs::path(::testing::TempDir()) /
-                       (std::string("store_") + info->test_suite_name() + "_" + info->name());
+  // The process id keeps two runs of the suite at the same time (two
+  // checkouts on one machine) out of each other's folders.
+  const fs::path dir = fs::path(::testing::TempDir()) / (std::string("store_") + info->test_suite_name() + "_" +
+                                                        info->name() + "_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
