@@ -22,12 +22,21 @@ class Frmtre : public Form {
   static std::vector<Control> design();
 
  private:
+  // Lesson caption i, or the own texts' entry.
+  Control& entry(int i);
   void light(int index);
   void chooseLesson(int index);
   void openHelp();
 
   int highlighted_ = 0;
 };
+
+// The menu's entry of own texts, lit after the seven lessons.
+inline constexpr int kOwnTextEntry = 7;
+inline constexpr const char* kOwnTextCaption = "Свой текст…";
+inline constexpr const char* kOwnTextDescription =
+    "Свой текст из файла или вставленный: набирается как урок. Здесь же переименование "
+    "и удаление своих текстов";
 
 // The menu's background picture, relative to the data folder.
 inline constexpr const char* kMenuPicture = "pidata/startfon.gif";
