@@ -149,6 +149,9 @@ bool App::addOwnText(const std::string& utf8, const std::string& name) {
 }
 
 void App::openOwnText(const StoredText& text) {
+  // A text starts afresh at its first task: a lesson under way on the
+  // typing screen ends (and is recorded) as closing the screen ends it.
+  if (frm1_) close(*frm1_);
   Frm1& screen = showFrm1();
   screen.useOwnText(text);
   const bool latin = text.layout == KeyLayout::EnglishUs;

@@ -137,7 +137,7 @@ class App {
   // The same for a text file (UTF-8 or Windows-1251), named after the
   // file when `name` is empty.
   bool addOwnTextFile(const std::filesystem::path& file, const std::string& name);
-  // Opens the stored text on the typing screen.
+  // Opens the stored text on a fresh typing screen.
   void openOwnText(const StoredText& text);
   // Unloads a form. The typing screen takes its two dialogs with it.
   void close(Form& form);

@@ -249,6 +249,29 @@ TEST_F(Pirvo3OwnTextApp, ALessonAfterATextReadsItsFileAgain) {
   EXPECT_EQ(h.typing().targetLine(), testing::testLine(3));
 }
 
+TEST_F(Pirvo3OwnTextApp, ATextOpenedDuringALessonStartsAfresh) {
+  testing::writeLesson(h.dir / "2.txt", testing::testLesson());
+  h.chooseLesson(1);
+  h.completeTask();
+  h.completeTask();
+  h.type("ъ");
+  h.output();
+  openText(3);
+  EXPECT_EQ(h.output(), "closed frm1\nopen frm1\n");
+  EXPECT_EQ(h.typing().taskNumber(), 1);
+  EXPECT_EQ(h.typing().errorCount(), 0);
+  EXPECT_EQ(h.typing().targetLine(), testing::testLine(1));
+  // The lesson so far is in the history, as closing its screen records it.
+  ASSERT_EQ(h.history.records.size(), 1U);
+  EXPECT_EQ(h.history.records[0].lesson, 1);
+  EXPECT_EQ(h.history.records[0].tasks, 2);
+  EXPECT_EQ(h.history.records[0].errors, 1);
+  // Its three tasks, then the end.
+  for (int i = 0; i < 3; ++i) h.completeTask();
+  EXPECT_EQ(h.typing().taskNumber(), 4);
+  EXPECT_FALSE(h.typing().control("Text1").enabled);
+}
+
 TEST_F(Pirvo3OwnTextApp, TheDialogAddsOpensRenamesAndRemoves) {
   ASSERT_TRUE(TextFolder(texts).list().empty());
   h.app.addOwnText("первый", "Один");
