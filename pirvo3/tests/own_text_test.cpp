@@ -134,10 +134,7 @@ class Pirvo3OwnTextApp : public ::testing::Test {
   }
   // A text of n tasks, each a test lesson's line.
   void openText(int n) {
-    std::string text;
-    for (int k = 1; k <= n; ++k) text += testing::testLine(k) + "\n";
-    // Lines of the test lessons are short: each becomes its own task only
-    // when the words cannot share a line, so store the tasks directly.
+    // Stored directly: made from text, the short lines would share tasks.
     OwnText own;
     own.ok = true;
     for (int k = 1; k <= n; ++k) own.tasks.push_back(testing::testLine(k));
