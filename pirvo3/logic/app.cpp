@@ -50,6 +50,27 @@ void App::start() {
   if (started_) return;
   started_ = true;
   dispatch([&] { show(frmtre_); });
+  if (config_.history) {
+    marksTimer_ = timers_.createTimer(1000, [this] { dispatch([this] { loadMarks(); }); });
+    marksTimer_->setEnabled(true);
+  }
+}
+
+void App::loadMarks() {
+  if (marksTimer_) marksTimer_->setEnabled(false);
+  if (!config_.history) return;
+  std::vector<LessonMark> read;
+  // Marks are a help, not a record: a history that cannot be read shows
+  // none, and the runs' own recording tells of the fault.
+  if (!config_.history->marks(targetMilli(), read).ok) return;
+  // Runs recorded before the read are in it already.
+  marks_ = std::move(read);
+  showMarks();
+}
+
+void App::showMarks() {
+  if (frmtre_) frmtre_->showMarks(marks_);
+  if (frmtext_) frmtext_->showMarks(marks_);
 }
 
 void App::quit() {
@@ -167,6 +188,10 @@ void App::recordRun(const RunRecord& run) {
     message(kAppTitle, setAsideText(result), MessageIcon::Warning);
   }
   if (frmstat_) frmstat_->reload();
+  if (result.ok) {
+    markRun(marks_, run, targetMilli());
+    showMarks();
+  }
 }
 
 void App::activate(Form& form) {

@@ -148,6 +148,13 @@ class App {
   bool ask(const std::string& title, const std::string& text, MessageIcon icon,
            const std::string& otherButton);
 
+  // The lessons and own texts passed, as far as they are known: read
+  // from the history a second after the start (never at the start
+  // itself), then kept up to date with every run recorded.
+  const std::vector<LessonMark>& marks() const { return marks_; }
+  // The real speed a run must reach to pass.
+  std::int64_t targetMilli() const { return kDefaultTargetMilli; }
+
   // The history of runs, or null when none is kept.
   HistoryStore* history() const { return config_.history; }
   // Writes a finished or abandoned run to the history. A run that cannot
@@ -180,6 +187,11 @@ class App {
   std::unique_ptr<Frmza> frmza_;
   std::unique_ptr<Frmstat> frmstat_;
   std::unique_ptr<Frmtext> frmtext_;
+  void loadMarks();
+  void showMarks();
+
+  std::vector<LessonMark> marks_;
+  std::unique_ptr<FormTimer> marksTimer_;
   std::vector<Form*> stacking_;  // open forms, back to front
   std::vector<std::unique_ptr<Form>> closed_;
   int depth_ = 0;

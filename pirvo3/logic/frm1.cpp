@@ -247,14 +247,22 @@ std::string Frm1::summary() const {
          (speed.empty() ? "0" : speed);
 }
 
+std::string Frm1::summaryWithVerdict() const {
+  if (!wholeRun_) return summary();
+  return summary() + "\n" +
+         verdictLine(*wholeRun_, app_.targetMilli(), ownText(), testing_,
+                     app_.config().decimalSeparator);
+}
+
 void Frm1::showSummary() {
   // The summary ends the run: the history takes the figures the box shows,
   // before a tick of the clock behind the box could change them.
   recordRun(false);
   if (app_.history()) {
-    statisticsWanted_ = app_.ask(kAppTitle, summary(), MessageIcon::None, kStatisticsButton);
+    statisticsWanted_ =
+        app_.ask(kAppTitle, summaryWithVerdict(), MessageIcon::None, kStatisticsButton);
   } else {
-    app_.message(kAppTitle, summary(), MessageIcon::None);
+    app_.message(kAppTitle, summaryWithVerdict(), MessageIcon::None);
   }
 }
 
@@ -279,6 +287,7 @@ void Frm1::recordRun(bool complete) {
   run.nominalShown = find("Label10")->caption;
   run.realShown = find("Label18")->caption;
   run.keys = keyTallies_;
+  if (judgeRun(run, app_.targetMilli()).whole) wholeRun_ = run;
   app_.recordRun(run);
 }
 

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,9 @@ class Frm1 : public Form {
   void setClockRunning(bool running);
   // The lesson summary shown when the lesson ends.
   std::string summary() const;
+  // The summary with, once a whole run has been typed on this screen, a
+  // second line saying whether it passed and what was missing.
+  std::string summaryWithVerdict() const;
   // Shows the summary; with a history kept, the box also offers the
   // statistics window, which opens once the screen has closed.
   void showSummary();
@@ -118,6 +122,8 @@ class Frm1 : public Form {
   void taskReached();
 
   std::vector<std::string> ownTasks_;  // an own text's tasks; empty for a lesson
+  // The last whole run recorded on this screen, which the summary judges.
+  std::optional<RunRecord> wholeRun_;
   std::unique_ptr<FormTimer> timer1_;
   Control* target_ = nullptr;  // Label1
   Control* typed_ = nullptr;   // Label3

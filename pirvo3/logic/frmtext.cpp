@@ -5,6 +5,7 @@
 
 #include "app.h"
 #include "colors.h"
+#include "speed.h"
 #include "text.h"
 
 namespace pirvo3 {
@@ -17,10 +18,13 @@ constexpr int kRowTop = 480;
 constexpr int kRowHeight = 285;
 constexpr Font kText{FontFace::MsSansSerif, 11, true, false, false};
 
-std::string rowCaption(const StoredText& text) {
-  return text.name + " (" +
-         (text.layout == KeyLayout::Russian ? "русская" : "английская") +
-         " раскладка, заданий: " + std::to_string(text.tasks.size()) + ")";
+std::string rowCaption(const StoredText& text, const LessonMark* mark,
+                       const std::string& separator) {
+  std::string caption = text.name + " (" +
+                        (text.layout == KeyLayout::Russian ? "русская" : "английская") +
+                        " раскладка, заданий: " + std::to_string(text.tasks.size()) + ")";
+  if (mark) caption += "  ✓ " + formatSpeed(mark->bestRealMilli, separator);
+  return caption;
 }
 
 }  // namespace
@@ -104,7 +108,13 @@ void Frmtext::showList() {
     Control& c = control("Label2", row);
     const int i = first_ + row;
     const bool shown = i < static_cast<int>(texts_.size());
-    c.caption = shown ? rowCaption(texts_[static_cast<std::size_t>(i)]) : std::string();
+    if (shown) {
+      const StoredText& text = texts_[static_cast<std::size_t>(i)];
+      c.caption = rowCaption(text, findMark(app_.marks(), text.file),
+                             app_.config().decimalSeparator);
+    } else {
+      c.caption.clear();
+    }
     if (texts_.empty() && row == 0) c.caption = "Своих текстов пока нет.";
     c.opaque = shown && i == lit_;
     c.fore = c.opaque ? kBlue : kDarkBlue;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "form.h"
+#include "history.h"
 #include "own_text.h"
 
 namespace pirvo3 {
@@ -22,6 +23,9 @@ class Frmtext : public Form {
   void keyPress(Control& control, char32_t key) override;
   void change(Control& control, const std::string& text) override;
   void formKey(FormKey key) override;
+
+  // Ticks the texts passed (the application's marks).
+  void showMarks(const std::vector<LessonMark>&) { showList(); }
 
   const std::vector<StoredText>& texts() const { return texts_; }
   // The lit text, -1 for none.

@@ -7,6 +7,7 @@
 #include "frm1.h"
 #include "lesson_file.h"
 #include "lessons.h"
+#include "speed.h"
 
 namespace pirvo3 {
 
@@ -53,6 +54,17 @@ std::vector<Control> Frmtre::design() {
     caption.handCursor = true;
     caption.wordWrap = false;
     c.push_back(caption);
+  }
+
+  // Lessons passed: a tick and the best real speed beside the caption,
+  // empty until one is.
+  for (const Lesson& lesson : lessons()) {
+    Control mark = label("Label13", 1800, kLessonTops[lesson.index], 450, 285, "",
+                         {FontFace::MsSansSerif, 11, true, false, false}, kPassGreen, kMenuBlue);
+    mark.index = lesson.index;
+    mark.wordWrap = false;
+    mark.toolTip = "Урок пройден; лучшая реальная скорость";
+    c.push_back(mark);
   }
 
   // The own texts, under the seven lessons: lit and chosen as a lesson is.
@@ -144,6 +156,16 @@ void Frmtre::load() {
                  "Фоновая картинка: " + dataFileProblem(kMenuPicture, status) +
                      " Меню будет показано без картинки.",
                  MessageIcon::Warning);
+  }
+}
+
+void Frmtre::showMarks(const std::vector<LessonMark>& marks) {
+  for (const Lesson& lesson : lessons()) {
+    const LessonMark* mark = findMark(marks, lesson.file);
+    // Tenths are enough beside the caption; the summary has the rest.
+    control("Label13", lesson.index).caption =
+        mark ? "✓ " + formatSpeed(mark->bestRealMilli / 100 * 100, app_.config().decimalSeparator)
+             : std::string();
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "form.h"
+#include "history.h"
 
 namespace pirvo3 {
 
@@ -15,6 +16,9 @@ class Frmtre : public Form {
   // Up and Down move the light over the lesson captions, Enter opens the
   // lit lesson, F1 the help page, Esc closes the menu.
   void formKey(FormKey key) override;
+
+  // Ticks the lessons passed, with their best real speed.
+  void showMarks(const std::vector<LessonMark>& marks);
 
   // Index of the lesson caption last lit under the mouse.
   int highlightedLesson() const { return highlighted_; }

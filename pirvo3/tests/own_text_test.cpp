@@ -276,6 +276,14 @@ TEST_F(Pirvo3OwnTextApp, TheDialogAddsOpensRenamesAndRemoves) {
   h.app.addOwnText("второй", "Два");
   h.click(h.typing(), "Command1");
   h.output();
+  // "Один" was passed once (the marks are read a second after the start).
+  RunRecord passed;
+  passed.lessonFile = "text-001.txt";
+  passed.complete = true;
+  passed.keystrokes = 40;
+  passed.realMilli = 2500;
+  h.history.records.push_back(passed);
+  h.wait(1000);
 
   // From the menu by keys: the entry after the seven lessons.
   h.app.typeFormKey(FormKey::Up);
@@ -283,7 +291,7 @@ TEST_F(Pirvo3OwnTextApp, TheDialogAddsOpensRenamesAndRemoves) {
   h.app.typeFormKey(FormKey::Enter);
   ASSERT_NE(h.app.frmtext(), nullptr);
   Frmtext& d = *h.app.frmtext();
-  EXPECT_EQ(h.caption(d, "Label2", 0), "Один (русская раскладка, заданий: 1)");
+  EXPECT_EQ(h.caption(d, "Label2", 0), "Один (русская раскладка, заданий: 1)  ✓ 2.5");
   EXPECT_EQ(h.caption(d, "Label2", 1), "Два (русская раскладка, заданий: 1)");
   EXPECT_EQ(d.litText(), 0);
   h.app.typeFormKey(FormKey::Down);
@@ -300,7 +308,7 @@ TEST_F(Pirvo3OwnTextApp, TheDialogAddsOpensRenamesAndRemoves) {
   h.printer.answerNext("Удалить");
   h.click(d, "Command4");
   EXPECT_EQ(TextFolder(texts).list().size(), 1U);
-  EXPECT_EQ(h.caption(d, "Label2", 0), "Один (русская раскладка, заданий: 1)");
+  EXPECT_EQ(h.caption(d, "Label2", 0), "Один (русская раскладка, заданий: 1)  ✓ 2.5");
 
   // Enter opens the lit text.
   h.app.typeFormKey(FormKey::Enter);
