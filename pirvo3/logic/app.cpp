@@ -7,6 +7,10 @@
 #include "frmstat.h"
 #include "frmtre.h"
 #include "frmza.h"
+#include "frmtext.h"
+#include "lesson_file.h"
+#include "lessons.h"
+#include "own_text.h"
 
 namespace pirvo3 {
 
@@ -46,6 +50,27 @@ void App::start() {
   if (started_) return;
   started_ = true;
   dispatch([&] { show(frmtre_); });
+  if (config_.history) {
+    marksTimer_ = timers_.createTimer(1000, [this] { dispatch([this] { loadMarks(); }); });
+    marksTimer_->setEnabled(true);
+  }
+}
+
+void App::loadMarks() {
+  if (marksTimer_) marksTimer_->setEnabled(false);
+  if (!config_.history) return;
+  std::vector<LessonMark> read;
+  // Marks are a help, not a record: a history that cannot be read shows
+  // none, and the runs' own recording tells of the fault.
+  if (!config_.history->marks(targetMilli(), read).ok) return;
+  // Runs recorded before the read are in it already.
+  marks_ = std::move(read);
+  showMarks();
+}
+
+void App::showMarks() {
+  if (frmtre_) frmtre_->showMarks(marks_);
+  if (frmtext_) frmtext_->showMarks(marks_);
 }
 
 void App::quit() {
@@ -97,6 +122,63 @@ void App::showFrmstat(int lesson) {
   }
 }
 
+void App::showFrmtext() { show(frmtext_); }
+
+bool App::addOwnTextFile(const std::filesystem::path& file, const std::string& name) {
+  std::string bytes;
+  const DataFile status = readDataFile(file, bytes);
+  if (status != DataFile::Ok) {
+    message(kAppTitle,
+            status == DataFile::Missing
+                ? "Не удаётся открыть файл «" + file.string() + "»."
+                : dataFileProblem(file.string(), status),
+            MessageIcon::Warning);
+    return false;
+  }
+  return addOwnText(decodeTextBytes(bytes), name.empty() ? textNameOfFile(file) : name);
+}
+
+bool App::addOwnText(const std::string& utf8, const std::string& name) {
+  const OwnText text = prepareOwnText(utf8);
+  if (!text.ok) {
+    message(kAppTitle, text.problem + " Текст не добавлен.", MessageIcon::Warning);
+    return false;
+  }
+  if (config_.textsDir.empty()) {
+    message(kAppTitle, "Своим текстам негде храниться. Текст не добавлен.", MessageIcon::Warning);
+    return false;
+  }
+  TextFolder folder(config_.textsDir);
+  std::string why;
+  std::string file;
+  if (!folder.add(name, text, why, &file)) {
+    message(kAppTitle, "Текст не сохранён: " + why + ".", MessageIcon::Warning);
+    return false;
+  }
+  if (const std::string dropped = droppedMessage(text); !dropped.empty()) {
+    message(kAppTitle, dropped, MessageIcon::Information);
+  }
+  StoredText stored;
+  if (!readStoredText(config_.textsDir / file, stored)) {
+    message(kAppTitle, "Сохранённый текст не читается: " + (config_.textsDir / file).string(),
+            MessageIcon::Warning);
+    return false;
+  }
+  if (frmtext_) close(*frmtext_);
+  openOwnText(stored);
+  return true;
+}
+
+void App::openOwnText(const StoredText& text) {
+  // A text starts afresh at its first task: a lesson under way on the
+  // typing screen ends (and is recorded) as closing the screen ends it.
+  if (frm1_) close(*frm1_);
+  Frm1& screen = showFrm1();
+  screen.useOwnText(text);
+  const bool latin = text.layout == KeyLayout::EnglishUs;
+  desktop_.activateKeyboardLayout(latin ? kLayoutEnglishUs : kLayoutRussian);
+}
+
 void App::recordRun(const RunRecord& run) {
   if (!config_.history) return;
   const StoreResult result = config_.history->add(run);
@@ -106,6 +188,10 @@ void App::recordRun(const RunRecord& run) {
     message(kAppTitle, setAsideText(result), MessageIcon::Warning);
   }
   if (frmstat_) frmstat_->reload();
+  if (result.ok) {
+    markRun(marks_, run, targetMilli());
+    showMarks();
+  }
 }
 
 void App::activate(Form& form) {
@@ -128,6 +214,7 @@ void App::close(Form& form) {
   if (&form == frmpause_.get()) closed_.push_back(std::move(frmpause_));
   if (&form == frmza_.get()) closed_.push_back(std::move(frmza_));
   if (&form == frmstat_.get()) closed_.push_back(std::move(frmstat_));
+  if (&form == frmtext_.get()) closed_.push_back(std::move(frmtext_));
   // The dialogs act on the typing screen's state; left open without it
   // their buttons would have nothing to act on.
   if (typingScreen) {
@@ -173,6 +260,7 @@ std::vector<Form*> App::openForms() const {
   if (frmpause_) out.push_back(frmpause_.get());
   if (frmza_) out.push_back(frmza_.get());
   if (frmstat_) out.push_back(frmstat_.get());
+  if (frmtext_) out.push_back(frmtext_.get());
   return out;
 }
 

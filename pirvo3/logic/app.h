@@ -25,6 +25,8 @@ class Frm1;
 class Frmpause;
 class Frmza;
 class Frmstat;
+class Frmtext;
+struct StoredText;
 
 // Keys that reach a control as characters.
 inline constexpr char32_t kKeyBackspace = 0x08;
@@ -59,6 +61,8 @@ struct AppConfig {
   std::filesystem::path dataDir;
   // Where the runs of the typing screen are recorded; none: no history.
   HistoryStore* history = nullptr;
+  // The folder of the learner's own texts; empty: the menu offers none.
+  std::filesystem::path textsDir = {};
 };
 
 class App {
@@ -104,7 +108,7 @@ class App {
   // The open form of that name, or null.
   Form* form(std::string_view name) const;
   // Open forms in the program's order: frmtre, frm1, frmpause, frmza,
-  // frmstat.
+  // frmstat, frmtext.
   std::vector<Form*> openForms() const;
   // The form that receives typing: the one last opened, raised or clicked.
   Form* activeForm() const;
@@ -114,6 +118,7 @@ class App {
   Frmpause* frmpause() const { return frmpause_.get(); }
   Frmza* frmza() const { return frmza_.get(); }
   Frmstat* frmstat() const { return frmstat_.get(); }
+  Frmtext* frmtext() const { return frmtext_.get(); }
 
   // --- For the forms ------------------------------------------------------
   // Loads and shows the form, or brings it to the front when it is open.
@@ -122,6 +127,18 @@ class App {
   void showFrmza();
   // The statistics window, showing the lesson (-1: the one it chooses).
   void showFrmstat(int lesson = -1);
+  // The dialog of own texts.
+  void showFrmtext();
+  // Makes an own text of `utf8`, stores it under `name` and opens it on
+  // the typing screen. A text that cannot be typed, or one that lost
+  // characters on the way, is told in a message; false when nothing was
+  // stored.
+  bool addOwnText(const std::string& utf8, const std::string& name);
+  // The same for a text file (UTF-8 or Windows-1251), named after the
+  // file when `name` is empty.
+  bool addOwnTextFile(const std::filesystem::path& file, const std::string& name);
+  // Opens the stored text on a fresh typing screen.
+  void openOwnText(const StoredText& text);
   // Unloads a form. The typing screen takes its two dialogs with it.
   void close(Form& form);
   // Activates the form and gives the control the focus (if it can take it).
@@ -130,6 +147,13 @@ class App {
   // A message box with a second button; true when it was chosen.
   bool ask(const std::string& title, const std::string& text, MessageIcon icon,
            const std::string& otherButton);
+
+  // The lessons and own texts passed, as far as they are known: read
+  // from the history a second after the start (never at the start
+  // itself), then kept up to date with every run recorded.
+  const std::vector<LessonMark>& marks() const { return marks_; }
+  // The real speed a run must reach to pass.
+  std::int64_t targetMilli() const { return kDefaultTargetMilli; }
 
   // The history of runs, or null when none is kept.
   HistoryStore* history() const { return config_.history; }
@@ -162,6 +186,12 @@ class App {
   std::unique_ptr<Frmpause> frmpause_;
   std::unique_ptr<Frmza> frmza_;
   std::unique_ptr<Frmstat> frmstat_;
+  std::unique_ptr<Frmtext> frmtext_;
+  void loadMarks();
+  void showMarks();
+
+  std::vector<LessonMark> marks_;
+  std::unique_ptr<FormTimer> marksTimer_;
   std::vector<Form*> stacking_;  // open forms, back to front
   std::vector<std::unique_ptr<Form>> closed_;
   int depth_ = 0;

@@ -19,6 +19,7 @@ inline constexpr Rgb kLightGrey = 0xC0C0C0;
 inline constexpr Rgb kKeyboardGrey = 0xB8B8B8;  // keyboard panel
 inline constexpr Rgb kDarkGrey = 0x404040;
 inline constexpr Rgb kRed = 0xFF0000;
+inline constexpr Rgb kPassGreen = 0x7CFC8A;     // ticks of lessons passed
 inline constexpr Rgb kKeyLit = 0x00FF00;        // the key to press next
 inline constexpr Rgb kButtonFace = 0xF0F0F0;
 

@@ -6,6 +6,7 @@
 #include "colors.h"
 #include "lesson_file.h"
 #include "lessons.h"
+#include "own_text.h"
 #include "speed.h"
 #include "text.h"
 
@@ -162,7 +163,50 @@ const std::string& Frm1::targetLine() const { return target_->caption; }
 const std::string& Frm1::typedPart() const { return typed_->caption; }
 const std::string& Frm1::nextLetter() const { return next_->caption; }
 
-void Frm1::setLessonFile(const std::string& file) { control("Label19").caption = file; }
+void Frm1::setLessonFile(const std::string& file) {
+  control("Label19").caption = file;
+  ownTasks_.clear();
+}
+
+void Frm1::useOwnText(const StoredText& text) {
+  setLessonFile(text.file);
+  ownTasks_ = text.tasks;
+  setTargetLine(ownTasks_.front());
+  caption = text.name;
+  if (text.layout == KeyLayout::EnglishUs) {
+    useLatinKeys();
+  } else {
+    useRussianKeys();
+  }
+}
+
+int Frm1::taskTotal() const {
+  return ownTasks_.empty() ? kLastTask - 1 : static_cast<int>(ownTasks_.size());
+}
+
+int Frm1::breakTask() const {
+  if (ownTasks_.empty()) return kBreakTask;
+  return taskTotal() >= 40 ? taskTotal() / 2 + 1 : 0;
+}
+
+int Frm1::testTask() const {
+  if (ownTasks_.empty()) return kTestTask;
+  return taskTotal() >= 80 ? taskTotal() - 9 : 0;
+}
+
+int Frm1::lastTask() const { return taskTotal() + 1; }
+
+std::vector<std::string> Frm1::taskLines() const {
+  if (!ownTasks_.empty()) return ownTasks_;
+  const std::string& file = find("Label19")->caption;
+  std::vector<std::string> out;
+  const int index = lessonOfFile(file);
+  out.push_back(index >= 0 ? lessons()[static_cast<std::size_t>(index)].firstTask
+                           : target_->caption);
+  const LessonLines lines = readLessonLines(app_.config().dataDir / file, kLessonLines);
+  for (std::size_t i = 1; i < lines.lines.size(); ++i) out.push_back(lines.lines[i]);
+  return out;
+}
 
 void Frm1::setTargetLine(const std::string& line) {
   target_->caption = line;
@@ -198,9 +242,16 @@ void Frm1::setClockRunning(bool running) {
 
 std::string Frm1::summary() const {
   const std::string& speed = find("Label18")->caption;
-  return "Пройдено заданий " + std::to_string(task_ - 1) +
-         " из 85; количество ошибок: " + find("Label11")->caption + " Скорость печати:" +
+  return "Пройдено заданий " + std::to_string(task_ - 1) + " из " +
+         std::to_string(taskTotal()) + "; количество ошибок: " + find("Label11")->caption + " Скорость печати:" +
          (speed.empty() ? "0" : speed);
+}
+
+std::string Frm1::summaryWithVerdict() const {
+  if (!wholeRun_) return summary();
+  return summary() + "\n" +
+         verdictLine(*wholeRun_, app_.targetMilli(), ownText(), testing_,
+                     app_.config().decimalSeparator);
 }
 
 void Frm1::showSummary() {
@@ -208,9 +259,10 @@ void Frm1::showSummary() {
   // before a tick of the clock behind the box could change them.
   recordRun(false);
   if (app_.history()) {
-    statisticsWanted_ = app_.ask(kAppTitle, summary(), MessageIcon::None, kStatisticsButton);
+    statisticsWanted_ =
+        app_.ask(kAppTitle, summaryWithVerdict(), MessageIcon::None, kStatisticsButton);
   } else {
-    app_.message(kAppTitle, summary(), MessageIcon::None);
+    app_.message(kAppTitle, summaryWithVerdict(), MessageIcon::None);
   }
 }
 
@@ -235,6 +287,7 @@ void Frm1::recordRun(bool complete) {
   run.nominalShown = find("Label10")->caption;
   run.realShown = find("Label18")->caption;
   run.keys = keyTallies_;
+  if (judgeRun(run, app_.targetMilli()).whole) wholeRun_ = run;
   app_.recordRun(run);
 }
 
@@ -244,7 +297,9 @@ void Frm1::startTest() {
   keyTallies_.clear();
   testing_ = true;
   recorded_ = false;
-  setTask(task_ + 1);
+  // A lesson's test passes over line 81 of its file; an own text's goes
+  // on with the task on screen.
+  if (ownTasks_.empty()) setTask(task_ + 1);
   seconds_ = 0;
   control("Label12").caption = "0";
   setClockRunning(true);
@@ -302,6 +357,13 @@ void Frm1::text1Changed() {
 
   setTask(task + 1);
   setTyped("");
+  if (!ownTasks_.empty()) {
+    const bool more = task < taskTotal();
+    target_->caption = more ? ownTasks_[static_cast<std::size_t>(task)] : std::string();
+    setNextLetter(charAt(target_->caption, 0));
+    taskReached();
+    return;
+  }
   const std::string file = control("Label19").caption;
   const LessonLine next = readLessonLine(app_.config().dataDir / file, task + 1);
   switch (next.status) {
@@ -336,16 +398,19 @@ void Frm1::text1Changed() {
   }
   target_->caption = next.text;
   setNextLetter(charAt(target_->caption, 0));
+  taskReached();
+}
 
-  if (task_ == kBreakTask) {
+void Frm1::taskReached() {
+  if (task_ == breakTask()) {
     app_.showFrmpause();
     setClockRunning(false);
   }
-  if (task_ == kTestTask) {
+  if (task_ == testTask()) {
     app_.showFrmza();
     setClockRunning(false);
   }
-  if (task_ == kLastTask) {
+  if (task_ == lastTask()) {
     setClockRunning(false);
     text1_->enabled = false;
     control("Label4").caption = kEndPrompt;

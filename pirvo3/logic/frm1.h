@@ -8,7 +8,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "form.h"
 #include "history.h"
@@ -31,6 +33,8 @@ inline constexpr const char* kStoppedPrompt =
 // The summary's second button, which opens the statistics window.
 inline constexpr const char* kStatisticsButton = "Статистика";
 
+struct StoredText;
+
 class Frm1 : public Form {
  public:
   explicit Frm1(App& app);
@@ -44,6 +48,17 @@ class Frm1 : public Form {
   void useLatinKeys();
   // The designed Russian captions, all keys shown.
   void useRussianKeys();
+  // An own text in place of the lesson file: its name as the caption, its
+  // first task as the target line, its layout's keys. The break comes
+  // half-way through a text of 40 tasks or more, the test question ten
+  // tasks before the end of one of 80 or more.
+  void useOwnText(const StoredText& text);
+  bool ownText() const { return !ownTasks_.empty(); }
+  // The task lines of the lesson or text open, from task 1; a lesson's
+  // closing line last.
+  std::vector<std::string> taskLines() const;
+  // The tasks of the lesson or text (85 for a lesson).
+  int taskTotal() const;
 
   // --- Read and written by the dialogs ------------------------------------
   int taskNumber() const { return task_; }
@@ -54,6 +69,9 @@ class Frm1 : public Form {
   void setClockRunning(bool running);
   // The lesson summary shown when the lesson ends.
   std::string summary() const;
+  // The summary with, once a whole run has been typed on this screen, a
+  // second line saying whether it passed and what was missing.
+  std::string summaryWithVerdict() const;
   // Shows the summary; with a history kept, the box also offers the
   // statistics window, which opens once the screen has closed.
   void showSummary();
@@ -94,6 +112,18 @@ class Frm1 : public Form {
   // Hands the run so far to the history, once.
   void recordRun(bool complete);
 
+  // The task number at which the break, the test question and the end
+  // come: those of the lessons, or of an own text's length.
+  int breakTask() const;
+  int testTask() const;
+  int lastTask() const;
+  // The break, the test question and the end, as the new task number
+  // calls for.
+  void taskReached();
+
+  std::vector<std::string> ownTasks_;  // an own text's tasks; empty for a lesson
+  // The last whole run recorded on this screen, which the summary judges.
+  std::optional<RunRecord> wholeRun_;
   std::unique_ptr<FormTimer> timer1_;
   Control* target_ = nullptr;  // Label1
   Control* typed_ = nullptr;   // Label3

@@ -7,6 +7,7 @@
 #include "frm1.h"
 #include "lesson_file.h"
 #include "lessons.h"
+#include "speed.h"
 
 namespace pirvo3 {
 
@@ -54,6 +55,25 @@ std::vector<Control> Frmtre::design() {
     caption.wordWrap = false;
     c.push_back(caption);
   }
+
+  // Lessons passed: a tick and the best real speed beside the caption,
+  // empty until one is.
+  for (const Lesson& lesson : lessons()) {
+    Control mark = label("Label13", 1800, kLessonTops[lesson.index], 450, 285, "",
+                         {FontFace::MsSansSerif, 11, true, false, false}, kPassGreen, kMenuBlue);
+    mark.index = lesson.index;
+    mark.wordWrap = false;
+    mark.toolTip = "Урок пройден; лучшая реальная скорость";
+    c.push_back(mark);
+  }
+
+  // The own texts, under the seven lessons: lit and chosen as a lesson is.
+  Control own = label("Label12", 340, 3960, 1460, 285, kOwnTextCaption,
+                      {FontFace::MsSansSerif, 11, true, false, false}, kWhite, kMenuBlue);
+  own.back = kWhite;
+  own.handCursor = true;
+  own.wordWrap = false;
+  c.push_back(own);
 
   Control title = label("Label3", 2400, 1140, 2760, 255, "Описание",
                         {FontFace::Arial, 13, true, false, false}, kGrey, kWhite);
@@ -139,20 +159,40 @@ void Frmtre::load() {
   }
 }
 
+void Frmtre::showMarks(const std::vector<LessonMark>& marks) {
+  for (const Lesson& lesson : lessons()) {
+    const LessonMark* mark = findMark(marks, lesson.file);
+    // Tenths are enough beside the caption; the summary has the rest.
+    control("Label13", lesson.index).caption =
+        mark ? "✓ " + formatSpeed(mark->bestRealMilli / 100 * 100, app_.config().decimalSeparator)
+             : std::string();
+  }
+}
+
 void Frmtre::mouseMove(Control& c) {
+  if (c.name == "Label12") {
+    if (highlighted_ != kOwnTextEntry) light(kOwnTextEntry);
+    return;
+  }
   if (c.name != "Label1") return;
   if (c.index == highlighted_) return;
   light(c.index);
 }
 
+Control& Frmtre::entry(int i) {
+  return i == kOwnTextEntry ? control("Label12") : control("Label1", i);
+}
+
 void Frmtre::light(int i) {
-  Control& previous = control("Label1", highlighted_);
+  Control& previous = entry(highlighted_);
   previous.opaque = false;
   previous.fore = kWhite;
-  Control& c = control("Label1", i);
+  Control& c = entry(i);
   c.opaque = true;
   c.fore = kBlue;
-  control("Label7").caption = lessons()[static_cast<std::size_t>(i)].description;
+  control("Label7").caption = i == kOwnTextEntry
+                                  ? kOwnTextDescription
+                                  : lessons()[static_cast<std::size_t>(i)].description;
   highlighted_ = i;
 }
 
@@ -160,19 +200,24 @@ void Frmtre::formKey(FormKey key) {
   // Until the mouse or a key has lit a caption, none is lit although the
   // highlighted lesson is 1: the first Down lights the first lesson, the
   // first Up the last one.
-  const bool lit = control("Label1", highlighted_).opaque;
+  const bool lit = entry(highlighted_).opaque;
+  constexpr int kEntries = kLessonCount + 1;
   switch (key) {
     case FormKey::Down:
       // Back from the links to the lessons: Enter opens the lit one again.
       setFocus(nullptr);
-      light(lit ? (highlighted_ + 1) % kLessonCount : 0);
+      light(lit ? (highlighted_ + 1) % kEntries : 0);
       break;
     case FormKey::Up:
       setFocus(nullptr);
-      light(lit ? (highlighted_ + kLessonCount - 1) % kLessonCount : kLessonCount - 1);
+      light(lit ? (highlighted_ + kEntries - 1) % kEntries : kLessonCount - 1);
       break;
     case FormKey::Enter:
-      if (lit) chooseLesson(highlighted_);
+      if (lit && highlighted_ == kOwnTextEntry) {
+        app_.showFrmtext();
+      } else if (lit) {
+        chooseLesson(highlighted_);
+      }
       break;
     case FormKey::F1:
       openHelp();
@@ -195,6 +240,8 @@ void Frmtre::click(Control& c) {
     app_.close(*this);
   } else if (c.name == "Label11") {
     app_.showFrmstat();
+  } else if (c.name == "Label12") {
+    app_.showFrmtext();
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "form.h"
+#include "history.h"
 
 namespace pirvo3 {
 
@@ -16,18 +17,30 @@ class Frmtre : public Form {
   // lit lesson, F1 the help page, Esc closes the menu.
   void formKey(FormKey key) override;
 
+  // Ticks the lessons passed, with their best real speed.
+  void showMarks(const std::vector<LessonMark>& marks);
+
   // Index of the lesson caption last lit under the mouse.
   int highlightedLesson() const { return highlighted_; }
 
   static std::vector<Control> design();
 
  private:
+  // Lesson caption i, or the own texts' entry.
+  Control& entry(int i);
   void light(int index);
   void chooseLesson(int index);
   void openHelp();
 
   int highlighted_ = 0;
 };
+
+// The menu's entry of own texts, lit after the seven lessons.
+inline constexpr int kOwnTextEntry = 7;
+inline constexpr const char* kOwnTextCaption = "Свой текст…";
+inline constexpr const char* kOwnTextDescription =
+    "Свой текст из файла или вставленный: набирается как урок. Здесь же переименование "
+    "и удаление своих текстов";
 
 // The menu's background picture, relative to the data folder.
 inline constexpr const char* kMenuPicture = "pidata/startfon.gif";

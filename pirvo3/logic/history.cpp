@@ -5,6 +5,8 @@
 #include <numeric>
 #include <tuple>
 
+#include "speed.h"
+
 namespace pirvo3 {
 
 void countKeystroke(std::map<std::string, KeyTally>& keys, const std::string& expected,
@@ -62,6 +64,60 @@ StoreResult MemoryHistoryStore::summary(HistorySummary& out) {
     out.latestLesson = run.lesson;
   }
   return r;
+}
+
+StoreResult MemoryHistoryStore::marks(std::int64_t targetMilli, std::vector<LessonMark>& out) {
+  out.clear();
+  StoreResult r = result();
+  if (!r.ok) return r;
+  for (const RunRecord& run : records) markRun(out, run, targetMilli);
+  return r;
+}
+
+PassVerdict judgeRun(const RunRecord& run, std::int64_t targetMilli) {
+  PassVerdict v;
+  v.whole = run.complete && !run.test && run.keystrokes > 0;
+  if (run.keystrokes > 0) {
+    const std::int64_t right = std::int64_t{run.keystrokes} - run.errors;
+    v.percent = static_cast<int>(std::max<std::int64_t>(0, right * 100 / run.keystrokes));
+    v.accurate = right * 100 >= std::int64_t{kPassPercent} * run.keystrokes;
+  }
+  v.fast = run.realMilli >= targetMilli;
+  return v;
+}
+
+std::string verdictLine(const RunRecord& run, std::int64_t targetMilli, bool ownText,
+                        bool beforeTest, const std::string& decimalSeparator) {
+  const PassVerdict v = judgeRun(run, targetMilli);
+  const std::string what =
+      std::string(ownText ? "Текст" : "Урок") + (beforeTest ? " до проверки" : "");
+  const std::string figures = "верных нажатий " + std::to_string(v.percent) + " %, скорость " +
+                              formatSpeed(run.realMilli, decimalSeparator);
+  if (v.passed()) return what + " пройден: " + figures + ".";
+  std::string missing;
+  if (!v.accurate) missing = "верных нажатий не меньше " + std::to_string(kPassPercent) + " %";
+  if (!v.fast) {
+    if (!missing.empty()) missing += " и ";
+    missing += "скорость не меньше " + formatSpeed(targetMilli, decimalSeparator);
+  }
+  return what + " не пройден: " + figures + "; нужно " + missing + ".";
+}
+
+void markRun(std::vector<LessonMark>& marks, const RunRecord& run, std::int64_t targetMilli) {
+  if (!judgeRun(run, targetMilli).passed()) return;
+  for (LessonMark& mark : marks) {
+    if (mark.lessonFile != run.lessonFile) continue;
+    mark.bestRealMilli = std::max(mark.bestRealMilli, run.realMilli);
+    return;
+  }
+  marks.push_back({run.lessonFile, run.realMilli});
+}
+
+const LessonMark* findMark(const std::vector<LessonMark>& marks, const std::string& lessonFile) {
+  for (const LessonMark& mark : marks) {
+    if (mark.lessonFile == lessonFile) return &mark;
+  }
+  return nullptr;
 }
 
 StoreResult MemoryHistoryStore::lessonStatistics(int lesson, std::size_t limit,

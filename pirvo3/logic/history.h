@@ -56,6 +56,43 @@ struct RunRecord {
   bool operator==(const RunRecord&) const = default;
 };
 
+// Passing a lesson (or an own text): one whole run, the lesson typed to
+// its end or to the test of its last tasks (not the test itself, not a
+// run closed midway), with at least 97 % of its keystrokes right and at
+// least the target real speed.
+inline constexpr int kPassPercent = 97;
+// The target real speed, in thousandths of a character a second.
+inline constexpr std::int64_t kDefaultTargetMilli = 2000;
+
+struct PassVerdict {
+  bool whole = false;     // a whole run, which can pass
+  bool accurate = false;  // enough keystrokes right
+  bool fast = false;      // the target speed reached
+  int percent = 0;        // keystrokes right, per cent, cut
+  bool passed() const { return whole && accurate && fast; }
+};
+
+PassVerdict judgeRun(const RunRecord& run, std::int64_t targetMilli);
+
+// The summary's line on a whole run: passed or not, and what was missing.
+// `ownText` words it for a text rather than a lesson, `beforeTest` for the
+// part before the test when the summary shows the test's figures.
+std::string verdictLine(const RunRecord& run, std::int64_t targetMilli, bool ownText,
+                        bool beforeTest, const std::string& decimalSeparator);
+
+// A lesson or own text passed, by its file, with the best real speed of
+// its passing runs.
+struct LessonMark {
+  std::string lessonFile;
+  std::int64_t bestRealMilli = 0;
+  bool operator==(const LessonMark&) const = default;
+};
+
+// Adds the run to the marks when it passes.
+void markRun(std::vector<LessonMark>& marks, const RunRecord& run, std::int64_t targetMilli);
+// The mark of a lesson file, or null when it has not been passed.
+const LessonMark* findMark(const std::vector<LessonMark>& marks, const std::string& lessonFile);
+
 enum class HistoryFault {
   None,
   CannotOpen,  // the file or its folder cannot be opened or created
@@ -118,6 +155,8 @@ class HistoryStore {
   // The latest `limit` runs of a lesson, oldest first, with their tallies.
   virtual StoreResult runs(int lesson, std::size_t limit, std::vector<RunRecord>& out) = 0;
   virtual StoreResult summary(HistorySummary& out) = 0;
+  // The lessons and own texts passed (see judgeRun), by file name.
+  virtual StoreResult marks(std::int64_t targetMilli, std::vector<LessonMark>& out) = 0;
   // The statistics window's figures of a lesson: its latest `limit` runs
   // and the `mistakes` most frequent wrong keys over them. Lesson -1: the
   // lesson of the latest run, if any.
@@ -136,6 +175,7 @@ class MemoryHistoryStore : public HistoryStore {
   StoreResult add(const RunRecord& run) override;
   StoreResult runs(int lesson, std::size_t limit, std::vector<RunRecord>& out) override;
   StoreResult summary(HistorySummary& out) override;
+  StoreResult marks(std::int64_t targetMilli, std::vector<LessonMark>& out) override;
   StoreResult lessonStatistics(int lesson, std::size_t limit, std::size_t mistakes,
                                LessonStatistics& out) override;
 

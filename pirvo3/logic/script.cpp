@@ -9,6 +9,7 @@
 #include "frm1.h"
 #include "frmpause.h"
 #include "frmstat.h"
+#include "frmtext.h"
 #include "frmtre.h"
 #include "frmza.h"
 #include "speed.h"
@@ -47,6 +48,8 @@ const std::vector<Control>* designOf(const std::string& form) {
   static const std::vector<Control> frmpause = Frmpause::design();
   static const std::vector<Control> frmza = Frmza::design();
   static const std::vector<Control> frmstat = Frmstat::design();
+  static const std::vector<Control> frmtext = Frmtext::design();
+  if (form == "frmtext") return &frmtext;
   if (form == "frmstat") return &frmstat;
   if (form == "frmtre") return &frmtre;
   if (form == "frm1") return &frm1;
@@ -272,9 +275,26 @@ int ScriptRunner::execute(const std::string& line, std::string& error) {
       Form* form = nullptr;
       if (!openForm(arg, form, error)) return 2;
       out_ << dumpForm(*form);
+      // Asked for by name, the typing screen also shows its task lines.
+      if (auto* frm1 = dynamic_cast<Frm1*>(form)) {
+        const std::vector<std::string> lines = frm1->taskLines();
+        out_ << "frm1 tasks=" << frm1->taskTotal() << '\n';
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+          out_ << "task " << i + 1 << ": " << lines[i] << '\n';
+        }
+      }
     } else {
       for (Form* form : app_.openForms()) out_ << dumpForm(*form);
     }
+  } else if (command == "open-text") {
+    if (arg.empty()) {
+      error = "open-text needs a file";
+      return 2;
+    }
+    const auto gap = arg.find(' ');
+    std::filesystem::path file = arg.substr(0, gap);
+    if (file.is_relative() && !startDir_.empty()) file = startDir_ / file;
+    app_.addOwnTextFile(file, gap == std::string::npos ? std::string() : trim(arg.substr(gap + 1)));
   } else if (command == "answer") {
     // The boxes of a scripted run are answered by its printer.
     auto* answers = dynamic_cast<ScriptOutput*>(&app_.messages());

@@ -10,6 +10,7 @@
 // the dump lines.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -69,6 +70,8 @@ class ScriptRunner {
   // exit status: 0; 2 after an unknown command or control or a malformed
   // argument (the run stops there); 1 when a picture could not be written.
   int run(std::istream& script);
+  // The folder that relative files of `open-text` start from.
+  void setStartDir(std::filesystem::path dir) { startDir_ = std::move(dir); }
 
  private:
   struct Target {
@@ -84,6 +87,7 @@ class ScriptRunner {
   std::ostream& out_;
   std::ostream& err_;
   ShotFunction shot_;
+  std::filesystem::path startDir_;
   int status_ = 0;
 };
 

@@ -579,6 +579,38 @@ StoreResult SqliteHistoryStore::summary(HistorySummary& out) {
   return result;
 }
 
+// One walk over the runs, at most once per program start: later runs are
+// added to the marks as they are recorded.
+StoreResult SqliteHistoryStore::marks(std::int64_t targetMilli, std::vector<LessonMark>& out) {
+  StoreResult result;
+  const Session session(*this, result);
+  result.path = path_.string();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    out.clear();
+    bool exists = false;
+    if (ready(Use::Read, result, exists)) {
+      if (!exists) return result;
+      QSqlQuery q(QSqlDatabase::database(qs(connection_), false));
+      q.prepare(QStringLiteral(
+          "SELECT lesson_file, max(real_milli) FROM runs"
+          " WHERE test = 0 AND complete = 1 AND keystrokes > 0"
+          " AND (keystrokes - errors) * 100 >= ? * keystrokes AND real_milli >= ?"
+          " GROUP BY lesson_file ORDER BY min(id)"));
+      q.addBindValue(kPassPercent);
+      q.addBindValue(static_cast<qlonglong>(targetMilli));
+      bool ok = q.exec();
+      while (ok && q.next()) {
+        out.push_back({str(q.value(0)), q.value(1).toLongLong()});
+      }
+      if (ok) return result;
+      fail(q.lastError(), result);
+    }
+    if (result.fault != HistoryFault::Damaged || attempt == 1 || !setAside(result)) break;
+  }
+  out.clear();
+  return result;
+}
+
 StoreResult SqliteHistoryStore::checkNow() {
   StoreResult result;
   const Session session(*this, result);

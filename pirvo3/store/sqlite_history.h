@@ -55,6 +55,7 @@ class SqliteHistoryStore : public HistoryStore {
   StoreResult add(const RunRecord& run) override;
   StoreResult runs(int lesson, std::size_t limit, std::vector<RunRecord>& out) override;
   StoreResult summary(HistorySummary& out) override;
+  StoreResult marks(std::int64_t targetMilli, std::vector<LessonMark>& out) override;
   StoreResult lessonStatistics(int lesson, std::size_t limit, std::size_t mistakes,
                                LessonStatistics& out) override;
   void hold() override;

@@ -69,11 +69,12 @@ void writeMenuPicture(const std::filesystem::path& dir) {
   std::ofstream(dir / kMenuPicture, std::ios::binary) << "GIF89a";
 }
 
-Harness::Harness(std::filesystem::path dataDir, std::string decimalSeparator, bool menuPicture)
+Harness::Harness(std::filesystem::path dataDir, std::string decimalSeparator, bool menuPicture,
+                 std::filesystem::path textsDir)
     : dir(std::move(dataDir)),
       pictureWritten(menuPicture && (writeMenuPicture(dir), true)),
       app(clock, printer, desktop, printer,
-          AppConfig{std::move(decimalSeparator), dir, &history}) {
+          AppConfig{std::move(decimalSeparator), dir, &history, std::move(textsDir)}) {
   app.start();
 }
 

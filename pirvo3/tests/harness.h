@@ -61,7 +61,7 @@ class Harness {
   // Puts the menu's background picture into the data folder unless told
   // not to, then starts the program.
   explicit Harness(std::filesystem::path dataDir, std::string decimalSeparator = ".",
-                   bool menuPicture = true);
+                   bool menuPicture = true, std::filesystem::path textsDir = {});
 
   // Output printed since the last call.
   std::string output();

@@ -162,6 +162,94 @@ TEST_F(Pirvo3History, TheTestIsARunOfItsOwn) {
   EXPECT_EQ(test.keys.at("т").typedInstead.at("ж"), 1);
 }
 
+// The pass rule at its edges, and what the summary's line says.
+TEST(Pirvo3Pass, OneWholeRunWithEnoughRightKeysAndSpeedPasses) {
+  const struct {
+    const char* what;
+    int keystrokes;
+    int errors;
+    std::int64_t realMilli;
+    bool test;
+    bool complete;
+    bool passed;
+    const char* line;
+  } cases[] = {
+      {"97 % and the target exactly", 100, 3, 2000, false, true, true,
+       "Урок пройден: верных нажатий 97 %, скорость 2."},
+      {"96 %", 100, 4, 2500, false, true, false,
+       "Урок не пройден: верных нажатий 96 %, скорость 2,5; нужно верных нажатий не меньше 97 %."},
+      {"96.9 % is not 97", 1000, 31, 2500, false, true, false,
+       "Урок не пройден: верных нажатий 96 %, скорость 2,5; нужно верных нажатий не меньше 97 %."},
+      {"a thousandth short of the target", 100, 0, 1999, false, true, false,
+       "Урок не пройден: верных нажатий 100 %, скорость 1,999; нужно скорость не меньше 2."},
+      {"both short", 100, 10, -27000, false, true, false,
+       "Урок не пройден: верных нажатий 90 %, скорость -27; нужно верных нажатий не меньше 97 % "
+       "и скорость не меньше 2."},
+      {"the test is not a whole run", 100, 0, 5000, true, true, false, nullptr},
+      {"nor a run closed midway", 100, 0, 5000, false, false, false, nullptr},
+      {"nor one without keystrokes", 0, 0, 5000, false, true, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    RunRecord run;
+    run.keystrokes = c.keystrokes;
+    run.errors = c.errors;
+    run.realMilli = c.realMilli;
+    run.test = c.test;
+    run.complete = c.complete;
+    const PassVerdict v = judgeRun(run, kDefaultTargetMilli);
+    EXPECT_EQ(v.passed(), c.passed) << c.what;
+    EXPECT_EQ(v.whole, c.line != nullptr) << c.what;
+    if (c.line) {
+      EXPECT_EQ(verdictLine(run, kDefaultTargetMilli, false, false, ","), c.line) << c.what;
+    }
+  }
+  RunRecord text;
+  text.keystrokes = 10;
+  text.realMilli = 2000;
+  text.complete = true;
+  EXPECT_EQ(verdictLine(text, kDefaultTargetMilli, true, true, "."),
+            "Текст до проверки пройден: верных нажатий 100 %, скорость 2.");
+}
+
+// The menu learns the lessons passed a second after the start (never at
+// the start itself), and from every run recorded after that.
+TEST(Pirvo3Pass, TheMenuTicksLessonsPassedAndTheSummarySaysSo) {
+  Harness h(testing::freshDir("pass"));
+  testing::writeLesson(h.dir / "1.txt", testing::testLesson());
+  RunRecord earlier;
+  earlier.lesson = 5;
+  earlier.lessonFile = "2e.txt";
+  earlier.complete = true;
+  earlier.keystrokes = 100;
+  earlier.realMilli = 2345;
+  h.history.records.push_back(earlier);
+  EXPECT_EQ(h.caption(h.menu(), "Label13", 5), "");
+  h.wait(1000);
+  EXPECT_EQ(h.caption(h.menu(), "Label13", 5), "✓ 2.3");
+  EXPECT_EQ(h.caption(h.menu(), "Label13", 0), "");
+
+  // Lesson 1 to the test with no mistake, a second on the clock.
+  h.chooseLesson(0);
+  h.completeTask();
+  h.wait(1000);
+  while (!h.app.frmza()) {
+    if (h.app.frmpause()) h.click(*h.app.frmpause(), "Command1");
+    h.completeTask();
+  }
+  h.output();
+  h.click(*h.app.frmza(), "Command1");  // the lesson so far is recorded here
+  EXPECT_EQ(h.caption(h.menu(), "Label13", 0).rfind("✓ ", 0), 0U);
+  h.type("ъ");  // the test has a mistake, which the lesson's verdict ignores
+  h.click(h.typing(), "Command1");
+  const std::string out = h.output();
+  // The speed caption keeps the lesson's last tick until the test's first;
+  // the box's line break is printed as \n.
+  EXPECT_NE(out.find("количество ошибок: 1 Скорость печати:4\\nУрок до проверки пройден: верных "
+                     "нажатий 100 %, скорость 4.\n"),
+            std::string::npos)
+      << out;
+}
+
 TEST(Pirvo3Shutdown, ASignalRecordsTheRunAsClosingDoesAndEndsWithoutAsking) {
   // With a dialog of the lesson open; with a history that cannot be
   // written, nobody is asked to read a message any more.

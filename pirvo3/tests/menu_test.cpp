@@ -187,13 +187,19 @@ TEST_F(Pirvo3Menu, TheKeyboardMovesTheLightAndOpensTheLitLesson) {
       {FormKey::Enter, -1},  // nothing lit yet: nothing to open
       {FormKey::Down, 0},    // the first Down lights the first lesson
       {FormKey::Down, 1},    {FormKey::Up, 0},
-      {FormKey::Up, 6},      // round from the first to the last
-      {FormKey::Down, 0},
+      // Round from the first lesson to the own texts' entry under the
+      // seven, and on to the last lesson.
+      {FormKey::Up, kOwnTextEntry},
+      {FormKey::Down, 0},    {FormKey::Up, kOwnTextEntry},
+      {FormKey::Up, 6},
   };
   for (const auto& step : steps) {
     h.app.typeFormKey(step.key);
     for (int i = 0; i < kLessonCount; ++i) EXPECT_EQ(lit(h.menu(), i), i == step.lit) << i;
-    if (step.lit >= 0) {
+    EXPECT_EQ(h.menu().control("Label12").opaque, step.lit == kOwnTextEntry);
+    if (step.lit == kOwnTextEntry) {
+      EXPECT_EQ(h.caption(h.menu(), "Label7"), kOwnTextDescription);
+    } else if (step.lit >= 0) {
       EXPECT_EQ(h.caption(h.menu(), "Label7"), lessons()[static_cast<std::size_t>(step.lit)].description);
     }
   }

@@ -1,5 +1,6 @@
 #include "script.h"
 
+#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -21,8 +22,11 @@ ScriptRun runScript(const std::filesystem::path& dir, const std::string& script)
   std::ostringstream out;
   std::ostringstream err;
   ScriptOutput printer(out);
-  App app(clock, printer, printer, printer, AppConfig{".", dir});
+  AppConfig config{".", dir};
+  config.textsDir = dir / "texts";
+  App app(clock, printer, printer, printer, config);
   ScriptRunner runner(app, clock, out, err);
+  runner.setStartDir(dir);
   std::istringstream in(script);
   ScriptRun r;
   r.status = runner.run(in);
@@ -97,6 +101,14 @@ TEST(Pirvo3Script, DumpListsEveryControlInAStableOrder) {
       "frmtre.Label1(6) visible=1 enabled=1 bg=#123C96 fg=#FFFFFF caption=Третий урок",
       "frmtre.Label10 visible=1 enabled=1 bg=#FFFFFF fg=#0000FF caption=Справка",
       "frmtre.Label11 visible=1 enabled=1 bg=#FFFFFF fg=#0000FF caption=Статистика",
+      "frmtre.Label12 visible=1 enabled=1 bg=#123C96 fg=#FFFFFF caption=Свой текст…",
+      "frmtre.Label13(0) visible=1 enabled=1 bg=#123C96 fg=#7CFC8A caption=",
+      "frmtre.Label13(1) visible=1 enabled=1 bg=#123C96 fg=#7CFC8A caption=",
+      "frmtre.Label13(2) visible=1 enabled=1 bg=#123C96 fg=#7CFC8A caption=",
+      "frmtre.Label13(3) visible=1 enabled=1 bg=#123C96 fg=#7CFC8A caption=",
+      "frmtre.Label13(4) visible=1 enabled=1 bg=#123C96 fg=#7CFC8A caption=",
+      "frmtre.Label13(5) visible=1 enabled=1 bg=#123C96 fg=#7CFC8A caption=",
+      "frmtre.Label13(6) visible=1 enabled=1 bg=#123C96 fg=#7CFC8A caption=",
       "frmtre.Label2 visible=1 enabled=1 bg=#123C96 fg=#9CCBFF caption=Выберите урок ",
       "frmtre.Label3 visible=1 enabled=1 bg=#FFFFFF fg=#808080 caption=Описание",
       "frmtre.Label4(0) visible=1 enabled=1 bg=#123C96 fg=#FFFFFF caption=R\\nU\\nS",
@@ -104,6 +116,34 @@ TEST(Pirvo3Script, DumpListsEveryControlInAStableOrder) {
   };
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(dump[2 + i], expected[i]);
   EXPECT_EQ(dump.back(), "exit");
+}
+
+TEST(Pirvo3Script, OpenTextStoresTheFileAndDumpShowsItsTasks) {
+  const auto dir = testing::freshDir("script");
+  std::ofstream(dir / "Басня.txt") << "Щука  —\tрыба.\nЁж.\n";
+  const ScriptRun r = runScript(dir,
+                                "open-text Басня.txt\n"
+                                "open-text missing.txt Нет\n"
+                                "dump frm1\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("open frm1\nmsgbox PIRVO3 | Не удаётся открыть файл «" +
+                       (dir / "missing.txt").string() + "».\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("frm1 caption=Басня\n"), std::string::npos);
+  EXPECT_NE(r.out.find("frm1 tasks=1\ntask 1: щука - рыба. ёж.\nexit\n"), std::string::npos)
+      << r.out;
+
+  // A lesson shows its built-in first task, then lines 2 to 86 of its file.
+  testing::writeLesson(dir / "1.txt", testing::testLesson());
+  const ScriptRun lesson = runScript(dir, "click frmtre.Label1(0)\ndump frm1\n");
+  EXPECT_NE(lesson.out.find("frm1 tasks=85\ntask 1: ллол\ntask 2: " + testing::testLine(2) + "\n"),
+            std::string::npos);
+  EXPECT_NE(lesson.out.find("task 86: " + testing::testLine(86) + "\nexit\n"), std::string::npos);
+
+  const ScriptRun bare = runScript(dir, "open-text\n");
+  EXPECT_EQ(bare.status, 2);
+  EXPECT_EQ(bare.err, "line 1: open-text needs a file\n");
 }
 
 TEST(Pirvo3Script, KeyEscapes) {

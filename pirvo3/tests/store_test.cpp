@@ -163,6 +163,54 @@ TEST(Pirvo3Store, WhatGoesInComesOutByLessonOldestFirst) {
 
 // The statistics window's figures come from SQL over the latest runs; they
 // must be those the window would compute from the runs themselves.
+// The marks come from SQL in the file and from the rule in memory: both
+// must pick the same runs.
+TEST(Pirvo3Store, MarksAreTheLessonsPassedWithTheirBestSpeed) {
+  auto run = [](const char* file, int keystrokes, int errors, std::int64_t realMilli,
+                bool test = false, bool complete = true) {
+    RunRecord r = sampleRun(0, 0);
+    r.lessonFile = file;
+    r.lesson = lessonOfFile(file);
+    r.keystrokes = keystrokes;
+    r.errors = errors;
+    r.realMilli = realMilli;
+    r.test = test;
+    r.complete = complete;
+    return r;
+  };
+  const std::vector<RunRecord> runs = {
+      run("2.txt", 100, 4, 9000),                // 96 % right
+      run("1.txt", 100, 3, 2000),                // 97 % and the target: passes
+      run("1.txt", 1000, 31, 5000),              // 96.9 %
+      run("1.txt", 100, 0, 3500),                // passes faster
+      run("1.txt", 100, 0, 9000, true),          // the test does not count
+      run("1.txt", 100, 0, 9500, false, false),  // nor a run closed midway
+      run("text-001.txt", 50, 0, 2100),
+      run("3.txt", 100, 0, 1999),
+      run("3.txt", 0, 0, 2000),
+  };
+  SqliteHistoryStore store(freshDir() / "history.sqlite");
+  MemoryHistoryStore memory;
+  for (const RunRecord& r : runs) {
+    ASSERT_TRUE(store.add(r).ok);
+    memory.add(r);
+  }
+  const std::vector<LessonMark> expected = {{"1.txt", 3500}, {"text-001.txt", 2100}};
+  std::vector<LessonMark> fromFile;
+  ASSERT_TRUE(store.marks(kDefaultTargetMilli, fromFile).ok);
+  EXPECT_EQ(fromFile, expected);
+  std::vector<LessonMark> fromMemory;
+  ASSERT_TRUE(memory.marks(kDefaultTargetMilli, fromMemory).ok);
+  EXPECT_EQ(fromMemory, expected);
+
+  // No file yet: no marks, and no file made.
+  const fs::path none = freshDir() / "none.sqlite";
+  SqliteHistoryStore empty(none);
+  ASSERT_TRUE(empty.marks(kDefaultTargetMilli, fromFile).ok);
+  EXPECT_TRUE(fromFile.empty());
+  EXPECT_FALSE(fs::exists(none));
+}
+
 TEST(Pirvo3Store, TheStatisticsFiguresAreThoseOfTheLatestRuns) {
   const fs::path file = freshDir() / "history.sqlite";
   SqliteHistoryStore store(file);

@@ -116,6 +116,7 @@ int runScript(pirvo3::AppConfig config, const std::string& file, const fs::path&
                                      pirvo3::SqliteHistoryStore::kDefaultBusyTimeoutMs,
                                      [&clock] { return clock.localSeconds(); });
   config.history = &history;
+  config.textsDir = pirvo3::SqliteHistoryStore::defaultPath().parent_path() / "texts";
   pirvo3::WindowHost windows(nullptr, {}, false);
   pirvo3::ScriptOutput output(std::cout, &windows);
   pirvo3::App app(clock, output, output, output, std::move(config));
@@ -124,6 +125,7 @@ int runScript(pirvo3::AppConfig config, const std::string& file, const fs::path&
                               [&](pirvo3::Form& form, const std::string& path, std::string& error) {
                                 return windows.shot(form, (startDir / path).string(), error);
                               });
+  runner.setStartDir(startDir);
   return runner.run(*script);
 }
 
@@ -177,6 +179,7 @@ int runWindows(QApplication& qapp, pirvo3::AppConfig config) {
   // loads neither the SQLite driver nor reads the file.
   QTimer::singleShot(1000, &qapp, [&history] { history.checkInBackground(); });
   config.history = &history;
+  config.textsDir = pirvo3::SqliteHistoryStore::defaultPath().parent_path() / "texts";
   pirvo3::WindowHost windows(&keys, [] { QCoreApplication::quit(); });
   pirvo3::QtMessages messages(windows);
   pirvo3::QtDesktop desktop(keys);

@@ -79,7 +79,9 @@ FormView* WindowHost::ownerFor(const Form& form) const {
 
 void WindowHost::formOpened(Form& form) {
   FormView* owner = ownerFor(form);
-  auto* v = new FormView(*app_, form, keys_, owner);
+  // The own-text dialog's fields take paths and names as the desktop
+  // types them, not by key position on a lesson's layout.
+  auto* v = new FormView(*app_, form, form.name() == "frmtext" ? nullptr : keys_, owner);
   views_[&form] = v;
   if (owner) v->centreOver(*owner);
   v->show();
