@@ -252,8 +252,14 @@ bool TextFolder::rename(const std::string& file, const std::string& name, std::s
 }
 
 bool TextFolder::remove(const std::string& file, std::string& why) {
+  // The history keeps the runs of a removed text under its file name: an
+  // empty marker (text-NNN.removed) keeps that number from a new text,
+  // which would otherwise take over the old runs and tick.
+  const std::filesystem::path marker = (dir_ / file).replace_extension(".removed");
+  std::ofstream(marker, std::ios::trunc).flush();
   std::error_code ec;
   if (!std::filesystem::remove(dir_ / file, ec) || ec) {
+    std::filesystem::remove(marker, ec);
     why = "не удаётся удалить файл " + (dir_ / file).string();
     return false;
   }

@@ -338,6 +338,12 @@ TEST(Pirvo3OwnTextFolder, FilesThatAreNotTextsArePassedOver) {
   ASSERT_TRUE(folder.rename(file, "  две\nстроки ", why));
   EXPECT_EQ(folder.list().back().name, "две строки");
   EXPECT_FALSE(folder.rename(file, " \n", why));
+  // A removed text's number, and with it its runs in the history, never
+  // passes to a new text.
+  ASSERT_TRUE(folder.remove(file, why));
+  ASSERT_TRUE(folder.add("Новый", text, why, &file));
+  EXPECT_EQ(file, "text-011.txt");
+  EXPECT_EQ(folder.list().size(), 2U);
 }
 
 }  // namespace
