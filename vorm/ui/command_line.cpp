@@ -1,47 +1,72 @@
-#include "logic/command_line.h"
+#include "ui/command_line.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+#include <tuple>
 
 namespace vorm {
+
+namespace {
+
+std::string optionName(const std::string& arg) {
+  return arg.substr(0, arg.find('='));
+}
+
+}  // namespace
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
   ParsedCommandLine result;
   Options& o = result.options;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      o.help = true;
-      continue;
-    }
-    if (arg == "--version") {
-      o.version = true;
-      continue;
-    }
-    std::optional<std::string>* target = nullptr;
-    std::string name;
-    for (const auto& [option, slot] : {std::pair{"--script", &o.script},
-                                       std::pair{"--data-dir", &o.dataDir}}) {
-      if (arg == option || arg.starts_with(std::string(option) + "=")) {
-        target = slot;
-        name = option;
+  QCommandLineParser parser;
+  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+  const QCommandLineOption version(QStringLiteral("version"));
+  const QCommandLineOption script(QStringLiteral("script"), {}, QStringLiteral("FILE"));
+  const QCommandLineOption dataDir(QStringLiteral("data-dir"), {}, QStringLiteral("DIR"));
+  parser.addOptions({help, version, script, dataDir});
+  QStringList list{QStringLiteral("vorm")};
+  for (const std::string& arg : args) list << QString::fromStdString(arg);
+  const bool parsed = parser.parse(list);
+  // "--help=1" sets --help in the parser as well as failing it.
+  if (!parsed) {
+    for (const std::string& arg : args) {
+      const std::string name = optionName(arg);
+      if (name != arg && (name == "--help" || name == "--version")) {
+        result.error = name + " takes no value";
+        return result;
       }
     }
-    if (target == nullptr) {
-      result.error = "unknown argument '" + arg + "'";
+  }
+  o.help = parser.isSet(help);
+  o.version = parser.isSet(version);
+  if (o.help || o.version) return result;
+  if (!parsed) {
+    // The parser's own messages are worded for its users; these match the
+    // other programs of the suite.
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+      // As written: "--x" and "-x" both come back as "x".
+      const std::string name = unknown.first().toStdString();
+      bool longForm = name.size() > 1;
+      for (const std::string& arg : args) longForm = longForm || optionName(arg) == "--" + name;
+      result.error = "unknown option " + std::string(longForm ? "--" : "-") + name;
       return result;
     }
-    std::string value;
-    if (arg.size() > name.size()) {
-      value = arg.substr(name.size() + 1);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      result.error = name + " needs a value";
-      return result;
-    }
+    // Otherwise an option that takes a value came last, without one.
+    result.error = optionName(args.back()) + " needs a value";
+    return result;
+  }
+  for (const auto& [option, name, slot] : {std::tuple{&script, "--script", &o.script},
+                                           std::tuple{&dataDir, "--data-dir", &o.dataDir}}) {
+    if (!parser.isSet(*option)) continue;
+    const std::string value = parser.value(*option).toStdString();
     if (value.empty()) {
-      result.error = name + " needs a value";
+      result.error = std::string(name) + " needs a value";
       return result;
     }
-    *target = value;
+    *slot = value;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    result.error = "unexpected argument '" + parser.positionalArguments().first().toStdString() + "'";
   }
   return result;
 }
@@ -56,7 +81,10 @@ std::string usageText(const std::string& program) {
          "                   the program shows and does; see README.md\n"
          "  --data-dir DIR   make DIR the current folder (the drill reads no files)\n"
          "  -h, --help       show this help and exit\n"
-         "  --version        show the version and exit\n";
+         "  --version        show the version and exit\n"
+         "\n"
+         "An option's value may follow it as the next argument or after '=':\n"
+         "--data-dir DIR and --data-dir=DIR are the same.\n";
 }
 
 }  // namespace vorm
