@@ -75,6 +75,7 @@ TEST(CommandLineTest, MistakesAreNamed) {
       {{"--bogus"}, "unknown option --bogus"},
       {{"--bogus=1"}, "unknown option --bogus"},
       {{"-x"}, "unknown option -x"},
+      {{"--x=1"}, "unknown option --x"},
       {{"--scale"}, "--scale needs a value"},
       {{"--data-dir"}, "--data-dir needs a value"},
       {{"--data-dir="}, "--data-dir needs a value"},
