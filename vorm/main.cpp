@@ -6,7 +6,7 @@
 #include <iostream>
 #include <unistd.h>
 
-#include "logic/command_line.h"
+#include "ui/command_line.h"
 #include "ui/artwork.h"
 #include "ui/desktop_services.h"
 #include "ui/keyboard_alphabets.h"

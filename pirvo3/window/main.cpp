@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include "app.h"
+#include "command_line.h"
 #include "first_frame.h"
 #include "keyboard_layer.h"
 #include "script.h"
@@ -32,58 +33,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kVersion = "3.0";
-
-void printUsage(std::ostream& out) {
-  out << "Usage: pirvo3 [--data-dir DIR] [--script FILE]\n"
-         "A touch-typing course: seven lessons for the Russian and the US English layout.\n"
-         "\n"
-         "  --data-dir DIR  take the lessons, pidata and Help.htm from DIR\n"
-         "                  (default: beside the program, then ../share/pirvo3)\n"
-         "  --script FILE   run the commands of FILE ('-' for standard input) on a\n"
-         "                  virtual clock without a screen and print what happens\n"
-         "  --help          show this help and exit\n"
-         "  --version       show the version and exit\n";
-}
-
-struct Options {
-  std::string dataDir;
-  std::string script;
-  bool scripted = false;
-};
-
-// Returns -1 to go on, or the exit status.
-int parse(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) {
-        std::cerr << "pirvo3: " << arg << " needs a value\n";
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
-    if (arg == "--help" || arg == "-h") {
-      printUsage(std::cout);
-      return 0;
-    }
-    if (arg == "--version") {
-      std::cout << "pirvo3 " << kVersion << '\n';
-      return 0;
-    }
-    if (arg == "--data-dir") {
-      if (!value(options.dataDir)) return 2;
-    } else if (arg == "--script") {
-      if (!value(options.script)) return 2;
-      options.scripted = true;
-    } else {
-      std::cerr << "pirvo3: unknown option " << arg << "\n";
-      printUsage(std::cerr);
-      return 2;
-    }
-  }
-  return -1;
-}
 
 // The data folder: beside the program (a build tree), then the installed
 // ../share/pirvo3.
@@ -231,8 +180,19 @@ int runWindows(QApplication& qapp, pirvo3::AppConfig config) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  if (const int status = parse(argc, argv, options); status >= 0) return status;
+  pirvo3::CommandLine options = pirvo3::parseCommandLine({argv + 1, argv + argc});
+  if (options.help) {
+    std::cout << pirvo3::usageText();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "pirvo3 " << kVersion << '\n';
+    return 0;
+  }
+  if (!options.error.empty()) {
+    std::cerr << "pirvo3: " << options.error << "\nTry 'pirvo3 --help' for more information.\n";
+    return 2;
+  }
 
   std::error_code ec;
   // Paths the user gives (the script, its pictures) stay relative to the

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "charset.h"
+#include "command_line.h"
 #include "contact_sheet.h"
 #include "dataset.h"
 #include "fonts.h"
@@ -16,35 +17,19 @@
 #include "symbols.h"
 #include "texts.h"
 
-namespace {
-
-constexpr const char* kUsage =
-    "Usage: zbdata --sources DIR --out DIR [--contact-sheet FILE.png]\n"
-    "Builds zubbatik's data set (Zubbatik.pal, MDATA, GDATA, DDATA) into --out\n"
-    "from the sources in --sources. With --contact-sheet, also writes one PNG\n"
-    "showing every frame of every picture in --out.\n";
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  std::string sources, out, sheet;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--help") {
-      std::cout << kUsage;
-      return 0;
-    }
-    if ((arg == "--sources" || arg == "--out" || arg == "--contact-sheet") && i + 1 < argc) {
-      (arg == "--sources" ? sources : arg == "--out" ? out : sheet) = argv[++i];
-    } else {
-      std::cerr << "zbdata: unknown argument '" << arg << "'\n" << kUsage;
-      return 2;
-    }
+  zbdata::CommandLine line = zbdata::parseCommandLine(argc, argv);
+  if (line.action == zbdata::CommandLine::Action::Help) {
+    std::cout << zbdata::kUsage;
+    return 0;
   }
-  if (sources.empty() || out.empty()) {
-    std::cerr << kUsage;
+  if (line.action == zbdata::CommandLine::Action::Error) {
+    std::cerr << "zbdata: " << line.error << "\nTry 'zbdata --help' for more information.\n";
     return 2;
   }
+  const std::string& sources = line.sources;
+  const std::string& out = line.out;
+  const std::string& sheet = line.contactSheet;
   auto start = std::chrono::steady_clock::now();
   zbdata::DataSet data(sources, out);
   zbdata::Palette palette = zbdata::Palette::load(data);

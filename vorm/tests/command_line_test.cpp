@@ -1,4 +1,5 @@
-#include "logic/command_line.h"
+// The command line, read as the other programs of the suite read theirs.
+#include "ui/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,13 @@ TEST(VormCommandLine, ReadsTheOptions) {
       {{}, false, false, {}, {}},
       {{"--help"}, true, false, {}, {}},
       {{"-h"}, true, false, {}, {}},
+      {{"--help", "--bogus"}, true, false, {}, {}},
       {{"--version"}, false, true, {}, {}},
       {{"--script", "run.txt"}, false, false, "run.txt", {}},
       {{"--script=-"}, false, false, "-", {}},
       {{"--script", "-", "--data-dir", "/d"}, false, false, "-", "/d"},
       {{"--data-dir=/x y"}, false, false, {}, "/x y"},
+      {{"--data-dir=/tmp", "--script=a"}, false, false, "a", "/tmp"},
   };
   for (const Row& row : rows) {
     const ParsedCommandLine parsed = parseCommandLine(row.args);
@@ -33,10 +36,24 @@ TEST(VormCommandLine, ReadsTheOptions) {
   }
 }
 
-TEST(VormCommandLine, RejectsWhatItDoesNotKnow) {
-  const std::vector<std::vector<std::string>> cases{
-      {"--scripts", "a"}, {"--script"}, {"--script="}, {"extra"}, {"--data-dir"}, {"-x"}};
-  for (const auto& args : cases) EXPECT_NE(parseCommandLine(args).error, "") << args[0];
+TEST(VormCommandLine, NamesTheMistake) {
+  struct Row {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Row rows[] = {
+      {{"--scripts", "a"}, "unknown option --scripts"},
+      {{"--bogus=1"}, "unknown option --bogus"},
+      {{"-x"}, "unknown option -x"},
+      {{"--x"}, "unknown option --x"},
+      {{"--script"}, "--script needs a value"},
+      {{"--script="}, "--script needs a value"},
+      {{"--data-dir"}, "--data-dir needs a value"},
+      {{"--script", "a", "--data-dir"}, "--data-dir needs a value"},
+      {{"--version=2"}, "--version takes no value"},
+      {{"extra"}, "unexpected argument 'extra'"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(parseCommandLine(row.args).error, row.error) << row.args[0];
 }
 
 TEST(VormCommandLine, UsageNamesEveryOption) {

@@ -21,6 +21,7 @@
 #include "modes/lesson.h"
 #include "screens/menus.h"
 #include "screens/state_machine.h"
+#include "shell/command_line.h"
 #include "shell/exit_signals.h"
 #include "shell/script.h"
 #include "shell/window_procedure.h"
@@ -33,37 +34,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: zubbatik [OPTION]...\n"
-    "A typing game for young children.\n"
-    "\n"
-    "  --scale N         show the window N times larger (default: the largest\n"
-    "                    that fits on the desktop, frame included)\n"
-    "  --fullscreen      start on the whole screen (F11 switches between the\n"
-    "                    whole screen and the window at any time)\n"
-    "  --data-dir DIR    read the data set (Zubbatik.pal, MDATA, GDATA, DDATA)\n"
-    "                    from DIR instead of the folder beside the program\n"
-    "  --state-dir DIR   keep the settings and high scores (Zubbatik.cfg,\n"
-    "                    Zubbatik.rdt) in DIR instead of\n"
-    "                    $XDG_DATA_HOME/zubbatik (~/.local/share/zubbatik)\n"
-    "  --debug           print the debug log on standard error (animation and\n"
-    "                    timer counts, the tracks the game builds, how long key\n"
-    "                    presses take to reach the screen)\n"
-    "  --headless        run without a window, on a virtual clock (needs --script)\n"
-    "  --script FILE     with --headless: run the commands in FILE ('-' for\n"
-    "                    standard input)\n"
-    "  --help            show this help and exit\n"
-    "  --version         show the version and exit\n";
-
-struct Options {
-  int scale = 0;
-  bool fullscreen = false;
-  fs::path dataDir;
-  fs::path stateDir;
-  bool debug = false;
-  bool headless = false;
-  std::string script;
-};
+using zb::Options;
 
 int usageError(const std::string& message) {
   std::cerr << "zubbatik: " << message << "\nTry 'zubbatik --help' for more information.\n";
@@ -244,47 +215,20 @@ int runWindow(const Options& options, std::chrono::steady_clock::time_point star
 
 int main(int argc, char** argv) {
   auto start = std::chrono::steady_clock::now();
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (arg == "--help") {
-      std::cout << kUsage;
+  zb::CommandLine line = zb::parseCommandLine(argc, argv);
+  switch (line.action) {
+    case zb::CommandLine::Action::Help:
+      std::cout << zb::kUsage;
       return 0;
-    } else if (arg == "--version") {
+    case zb::CommandLine::Action::Version:
       std::cout << "zubbatik " << ZUBBATIK_VERSION << "\n";
       return 0;
-    } else if (arg == "--scale") {
-      if (!value(v)) return usageError("--scale needs a number");
-      char* end = nullptr;
-      long n = std::strtol(v.c_str(), &end, 10);
-      if (end == v.c_str() || *end != 0 || n < 1 || n > 16) return usageError("--scale takes a whole number from 1 to 16");
-      options.scale = static_cast<int>(n);
-    } else if (arg == "--fullscreen") {
-      options.fullscreen = true;
-    } else if (arg == "--data-dir") {
-      if (!value(v)) return usageError("--data-dir needs a folder");
-      options.dataDir = v;
-    } else if (arg == "--state-dir") {
-      if (!value(v)) return usageError("--state-dir needs a folder");
-      options.stateDir = v;
-    } else if (arg == "--debug") {
-      options.debug = true;
-    } else if (arg == "--headless") {
-      options.headless = true;
-    } else if (arg == "--script") {
-      if (!value(options.script)) return usageError("--script needs a file name (or -)");
-    } else {
-      return usageError("unknown option '" + arg + "'");
-    }
+    case zb::CommandLine::Action::Error:
+      return usageError(line.error);
+    case zb::CommandLine::Action::Run:
+      break;
   }
-  if (options.headless && options.script.empty()) return usageError("--headless needs --script");
-  if (!options.headless && !options.script.empty()) return usageError("--script needs --headless");
+  Options& options = line.options;
 
   if (options.dataDir.empty()) options.dataDir = defaultDataDir();
   if (options.stateDir.empty()) options.stateDir = defaultStateDir();

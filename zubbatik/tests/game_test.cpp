@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "engine/animation.h"
@@ -80,25 +81,40 @@ class GameTest : public PlayTest {
   }
 };
 
+// The generator's seed for the track tests, one per built track.
+uint32_t trackSeed = 0;
+uint32_t trackSeedClock() { return trackSeed; }
+struct SeededTracks {
+  SeededTracks() { setGameClock(trackSeedClock); }
+  ~SeededTracks() { setGameClock(nullptr); }
+};
+
 TEST_F(GameTest, TracksNeverStartOrEndWithASpaceAndNeverRepeatASymbol) {
   startGame(kRussian, 2);
-  struct Case {
-    uint8_t level;
-    uint8_t length;
-  };
-  for (Case c : {Case{2, 2}, Case{2, 30}, Case{5, 17}, Case{30, 100}}) {
-    gameLevel = std::min<uint8_t>(c.level, maxLevel);
-    for (uint32_t seconds = 0; seconds < 200; ++seconds) {
-      setGameClock(nullptr);
+  const SeededTracks seeded;
+  // Levels below, at and above the number of letters the layout has; 200
+  // seeds each, so every letter in play and the space turn up.
+  for (uint8_t level : {uint8_t{2}, uint8_t{5}, uint8_t{30}}) {
+    gameLevel = std::min<uint8_t>(level, maxLevel);
+    const std::string letters = std::string(levelLetters.text(gameLayout)).substr(0, gameLevel) + ' ';
+    std::set<std::string> tracks;
+    std::set<char> used;
+    for (trackSeed = 0; trackSeed < 200; ++trackSeed) {
       buildTrack();
-      std::string symbols(reinterpret_cast<const char*>(track), trackLength);
+      const std::string symbols(reinterpret_cast<const char*>(track), trackLength);
+      SCOPED_TRACE("level " + std::to_string(gameLevel) + ", seed " + std::to_string(trackSeed) + ": '" +
+                   symbols + "'");
       ASSERT_GE(trackLength, 1);
-      EXPECT_NE(symbols.front(), ' ') << symbols;
-      EXPECT_NE(symbols.back(), ' ') << symbols;
-      for (size_t i = 1; i < symbols.size(); ++i) EXPECT_NE(symbols[i], symbols[i - 1]) << symbols;
-      std::string letters = std::string(levelLetters.text(gameLayout)).substr(0, gameLevel) + ' ';
-      EXPECT_EQ(symbols.find_first_not_of(letters), std::string::npos) << symbols;
+      EXPECT_NE(symbols.front(), ' ');
+      EXPECT_NE(symbols.back(), ' ');
+      for (size_t i = 1; i < symbols.size(); ++i) EXPECT_NE(symbols[i], symbols[i - 1]);
+      EXPECT_EQ(symbols.find_first_not_of(letters), std::string::npos);
+      tracks.insert(symbols);
+      used.insert(symbols.begin(), symbols.end());
     }
+    SCOPED_TRACE("level " + std::to_string(gameLevel));
+    EXPECT_EQ(used, std::set<char>(letters.begin(), letters.end()));
+    EXPECT_GT(tracks.size(), 150u) << "the seed barely changes the track";
   }
 }
 

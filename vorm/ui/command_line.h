@@ -1,5 +1,6 @@
 #pragma once
-// The program's options, read before any window exists.
+// The program's options, read with QCommandLineParser before any window
+// exists.
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,8 +19,9 @@ struct ParsedCommandLine {
   std::string error;  // non-empty: say it, point at --help, exit with status 2
 };
 
-// args excludes the program name. Accepts "--script FILE" and "--script=FILE"
-// (likewise --data-dir); -h is --help.
+// args excludes the program name. Every option takes its value as
+// "--script FILE" or "--script=FILE"; -h is --help. --help and --version
+// win over any mistake beside them.
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 
 std::string usageText(const std::string& program);
