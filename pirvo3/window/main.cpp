@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kVersion = "3.0";
+constexpr const char* kVersion = PIRVO3_VERSION;
 
 void printUsage(std::ostream& out) {
   out << "Usage: pirvo3 [--data-dir DIR] [--script FILE]\n"
