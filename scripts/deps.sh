@@ -31,4 +31,9 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Only the missing packages are named, and install (unlike upgrade or
+# dist-upgrade) changes an installed package only when a new one needs a
+# newer version of it; --no-upgrade keeps a named one that is already
+# there as it is.
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends --no-upgrade \
+  "${missing[@]}"

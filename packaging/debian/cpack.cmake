@@ -5,12 +5,14 @@ set(TT_PACKAGE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/${TT_PACKAGE_NAME})
 
 # Debian's documentation of the package: the licence in the machine-readable
 # format and the package's change log, compressed as policy asks.
-set(changelog_gz ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.Debian.gz)
+# The newest entry carries the suite's version.
+set(changelog ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog)
+set(changelog_gz ${changelog}.Debian.gz)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog ${changelog} @ONLY)
 add_custom_command(
   OUTPUT ${changelog_gz}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/debian
-  COMMAND ${GZIP_PROGRAM} -9nc ${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog > ${changelog_gz}
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog
+  COMMAND ${GZIP_PROGRAM} -9nc ${changelog} > ${changelog_gz}
+  DEPENDS ${changelog}
   VERBATIM)
 add_custom_target(tt-debian-changelog ALL DEPENDS ${changelog_gz})
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/debian/copyright ${changelog_gz}

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kVersion = "3.0";
+constexpr const char* kVersion = PIRVO3_VERSION;
 
 // The data folder: beside the program (a build tree), then the installed
 // ../share/pirvo3.
