@@ -535,80 +535,59 @@ bool SqliteHistoryStore::readRuns(int lesson, std::size_t limit, bool withKeys,
   return true;
 }
 
-StoreResult SqliteHistoryStore::runs(int lesson, std::size_t limit, std::vector<RunRecord>& out) {
+template <typename Out, typename Read>
+StoreResult SqliteHistoryStore::readHistory(Out& out, const Out& empty, Read read) {
   StoreResult result;
   const Session session(*this, result);
   result.path = path_.string();
   for (int attempt = 0; attempt < 2; ++attempt) {
-    out.clear();
+    out = empty;
     bool exists = false;
-    if (ready(Use::Read, result, exists) && (!exists || readRuns(lesson, limit, true, out, result))) {
-      return result;
-    }
+    if (ready(Use::Read, result, exists) && read(exists, result)) return result;
     if (result.fault != HistoryFault::Damaged || attempt == 1 || !setAside(result)) break;
   }
-  out.clear();
+  out = empty;
   return result;
 }
 
+StoreResult SqliteHistoryStore::runs(int lesson, std::size_t limit, std::vector<RunRecord>& out) {
+  return readHistory(out, {}, [&](bool exists, StoreResult& result) {
+    return !exists || readRuns(lesson, limit, true, out, result);
+  });
+}
+
 StoreResult SqliteHistoryStore::summary(HistorySummary& out) {
-  StoreResult result;
-  const Session session(*this, result);
-  result.path = path_.string();
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    out = {};
-    bool exists = false;
-    if (ready(Use::Read, result, exists)) {
-      if (!exists) return result;
-      QSqlQuery q(QSqlDatabase::database(qs(connection_), false));
-      bool ok = q.exec(QStringLiteral("SELECT lesson, count(*) FROM runs GROUP BY lesson"));
-      while (ok && q.next()) {
-        const int lesson = q.value(0).toInt();
-        if (lesson >= 0 && lesson < kLessonCount) {
-          out.runs[static_cast<std::size_t>(lesson)] = q.value(1).toInt();
-        }
-      }
-      ok = ok && q.exec(QStringLiteral("SELECT lesson FROM runs ORDER BY id DESC LIMIT 1"));
-      if (ok && q.next()) out.latestLesson = q.value(0).toInt();
-      if (ok) return result;
-      fail(q.lastError(), result);
+  return readHistory(out, {}, [&](bool exists, StoreResult& result) {
+    if (!exists) return true;
+    QSqlQuery q(QSqlDatabase::database(qs(connection_), false));
+    bool ok = q.exec(QStringLiteral("SELECT lesson, count(*) FROM runs GROUP BY lesson"));
+    while (ok && q.next()) {
+      const int lesson = q.value(0).toInt();
+      if (lesson >= 0 && lesson < kLessonCount) out.runs[static_cast<std::size_t>(lesson)] = q.value(1).toInt();
     }
-    if (result.fault != HistoryFault::Damaged || attempt == 1 || !setAside(result)) break;
-  }
-  out = {};
-  return result;
+    ok = ok && q.exec(QStringLiteral("SELECT lesson FROM runs ORDER BY id DESC LIMIT 1"));
+    if (ok && q.next()) out.latestLesson = q.value(0).toInt();
+    return ok || fail(q.lastError(), result);
+  });
 }
 
 // One walk over the runs, at most once per program start: later runs are
 // added to the marks as they are recorded.
 StoreResult SqliteHistoryStore::marks(std::int64_t targetMilli, std::vector<LessonMark>& out) {
-  StoreResult result;
-  const Session session(*this, result);
-  result.path = path_.string();
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    out.clear();
-    bool exists = false;
-    if (ready(Use::Read, result, exists)) {
-      if (!exists) return result;
-      QSqlQuery q(QSqlDatabase::database(qs(connection_), false));
-      q.prepare(QStringLiteral(
-          "SELECT lesson_file, max(real_milli) FROM runs"
-          " WHERE test = 0 AND complete = 1 AND keystrokes > 0"
-          " AND (keystrokes - errors) * 100 >= ? * keystrokes AND real_milli >= ?"
-          " GROUP BY lesson_file ORDER BY min(id)"));
-      q.addBindValue(kPassPercent);
-      q.addBindValue(static_cast<qlonglong>(targetMilli));
-      bool ok = q.exec();
-      while (ok && q.next()) {
-        out.push_back({str(q.value(0)), q.value(1).toLongLong()});
-      }
-      if (ok) return result;
-      fail(q.lastError(), result);
-    }
-    if (result.fault != HistoryFault::Damaged || attempt == 1 || !setAside(result)) break;
-  }
-  out.clear();
-  return result;
+  return readHistory(out, {}, [&](bool exists, StoreResult& result) {
+    if (!exists) return true;
+    QSqlQuery q(QSqlDatabase::database(qs(connection_), false));
+    q.prepare(QStringLiteral(
+        "SELECT lesson_file, max(real_milli) FROM runs"
+        " WHERE test = 0 AND complete = 1 AND keystrokes > 0"
+        " AND (keystrokes - errors) * 100 >= ? * keystrokes AND real_milli >= ?"
+        " GROUP BY lesson_file ORDER BY min(id)"));
+    q.addBindValue(kPassPercent);
+    q.addBindValue(static_cast<qlonglong>(targetMilli));
+    const bool ok = q.exec();
+    while (ok && q.next()) out.push_back({str(q.value(0)), q.value(1).toLongLong()});
+    return ok || fail(q.lastError(), result);
+  });
 }
 
 StoreResult SqliteHistoryStore::checkNow() {
@@ -674,29 +653,18 @@ bool SqliteHistoryStore::readStatistics(int lesson, std::size_t limit, std::size
 
 StoreResult SqliteHistoryStore::lessonStatistics(int lesson, std::size_t limit,
                                                  std::size_t mistakes, LessonStatistics& out) {
-  StoreResult result;
-  const Session session(*this, result);
-  result.path = path_.string();
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    out = {};
-    bool exists = false;
-    if (ready(Use::Read, result, exists)) {
-      if (!exists) {
-        out.lesson = std::max(lesson, -1);
-        return result;
-      }
-      // One snapshot of the file for all the figures.
-      if (exec("BEGIN", result)) {
-        const bool read = readStatistics(lesson, limit, mistakes, out, result);
-        StoreResult ignored;
-        exec(read ? "COMMIT" : "ROLLBACK", read ? result : ignored);
-        if (read && result.ok) return result;
-      }
+  return readHistory(out, {}, [&](bool exists, StoreResult& result) {
+    if (!exists) {
+      out.lesson = std::max(lesson, -1);
+      return true;
     }
-    if (result.fault != HistoryFault::Damaged || attempt == 1 || !setAside(result)) break;
-  }
-  out = {};
-  return result;
+    // One snapshot of the file for all the figures.
+    if (!exec("BEGIN", result)) return false;
+    const bool read = readStatistics(lesson, limit, mistakes, out, result);
+    StoreResult ignored;
+    exec(read ? "COMMIT" : "ROLLBACK", read ? result : ignored);
+    return read && result.ok;
+  });
 }
 
 }  // namespace pirvo3

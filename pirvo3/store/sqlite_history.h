@@ -108,6 +108,12 @@ class SqliteHistoryStore : public HistoryStore {
   bool readStatistics(int lesson, std::size_t limit, std::size_t mistakes, LessonStatistics& out,
                       StoreResult& result);
   bool insert(const RunRecord& run, StoreResult& result);
+  // One reading of the history: `read(exists, result)` fills `out` from the
+  // open file (exists false: there is no file yet) and says whether it
+  // could. A damaged file is put aside once and the reading tried again on
+  // a fresh one; `out` holds `empty` whenever nothing could be read.
+  template <typename Out, typename Read>
+  StoreResult readHistory(Out& out, const Out& empty, Read read);
   std::int64_t now() const;
 
   std::filesystem::path path_;
