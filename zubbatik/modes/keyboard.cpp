@@ -234,25 +234,6 @@ namespace {
 uint16_t flashedKey = NoKey;
 TimerId flashTimer = 0;
 
-void tintRose(int left, int top, int right, int bottom);
-
-// Draws key i as it stands now; a flashing key keeps its rose while it
-// goes down and up. A key without labels (its label table not loaded) is
-// drawn as a bare cap.
-void redrawKey(uint16_t i) {
-  const KeyboardPanel& panel = keyboardPanel;
-  KeyGeometry g;
-  KeyLabels l;
-  if (!panel.layout.keyAt(i, g, l)) return;
-  const uint8_t state = panel.layout.keyState(i);
-  drawKey(g, l, state);
-  if (i != flashedKey || g.capShape >= panel.keyCapPictures.size()) return;
-  const Image& cap = panel.keyCapPictures[g.capShape];
-  const auto frame = static_cast<uint16_t>((state & KeyPressed) != 0 ? 1 : 0);
-  const int top = keyboardTop + g.y;
-  tintRose(g.x, top, g.x + cap.width(frame), top + cap.height(frame) + frame);
-}
-
 // The rose of the flash: every light shade (8 and up) of the cap's
 // rectangle takes the same shade of the pink ramp, so the cap, its marks
 // and its face turn rose while outlines and labels stay as they are.
@@ -275,6 +256,23 @@ void tintRose(int left, int top, int right, int bottom) {
     }
   }
   invalidateArea(left, top, right, bottom);
+}
+
+// Draws key i as it stands now; a flashing key keeps its rose while it
+// goes down and up. A key without labels (its label table not loaded) is
+// drawn as a bare cap.
+void redrawKey(uint16_t i) {
+  const KeyboardPanel& panel = keyboardPanel;
+  KeyGeometry g;
+  KeyLabels l;
+  if (!panel.layout.keyAt(i, g, l)) return;
+  const uint8_t state = panel.layout.keyState(i);
+  drawKey(g, l, state);
+  if (i != flashedKey || g.capShape >= panel.keyCapPictures.size()) return;
+  const Image& cap = panel.keyCapPictures[g.capShape];
+  const auto frame = static_cast<uint16_t>((state & KeyPressed) != 0 ? 1 : 0);
+  const int top = keyboardTop + g.y;
+  tintRose(g.x, top, g.x + cap.width(frame), top + cap.height(frame) + frame);
 }
 
 }  // namespace
