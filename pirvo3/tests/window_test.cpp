@@ -541,8 +541,9 @@ TEST(Pirvo3Gif, PlainReaderDrawsWhatQtsReaderDraws) {
     const QImage qt = QImage::fromData(c.gif, "GIF");
     ASSERT_FALSE(qt.isNull()) << c.name;
     ASSERT_FALSE(mine.isNull()) << c.name;
-    EXPECT_EQ(mine.format(), QImage::Format_RGB32) << c.name;
-    EXPECT_TRUE(mine == qt.convertToFormat(QImage::Format_RGB32)) << c.name;
+    EXPECT_EQ(mine.format(), QImage::Format_Indexed8) << c.name;
+    EXPECT_TRUE(mine.convertToFormat(QImage::Format_RGB32) == qt.convertToFormat(QImage::Format_RGB32))
+        << c.name;
   }
 }
 
