@@ -67,6 +67,7 @@ void App::loadMarks() {
   if (!config_.history->marks(targetMilli(), read).ok) return;
   // Runs recorded before the read are in it already.
   marks_ = std::move(read);
+  // Only whether a run has an error is wanted here: no span of runs.
   PracticeFigures figures;
   if (config_.history->practiceFigures(practiceFile(KeyLayout::Russian), 0, figures).ok) {
     practiceReady_ = practiceReady_ || figures.anyError;
