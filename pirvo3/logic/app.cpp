@@ -4,11 +4,11 @@
 
 #include "frm1.h"
 #include "frmpause.h"
+#include "frmprac.h"
 #include "frmstat.h"
+#include "frmtext.h"
 #include "frmtre.h"
 #include "frmza.h"
-#include "frmprac.h"
-#include "frmtext.h"
 #include "lesson_file.h"
 #include "lessons.h"
 #include "own_text.h"

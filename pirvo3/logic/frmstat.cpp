@@ -242,7 +242,6 @@ void Frmstat::showEmpty(const std::string& text) {
   control("Label14").caption.clear();
 }
 
-
 void Frmstat::showLesson(int index) {
   // The figures first: asked for no lesson, the history tells which one
   // its latest run was of.

@@ -86,6 +86,7 @@ TEST_F(Pirvo3Practice, FromTheKeyboardALessonOfTwentyTasksRunsStraightThrough) {
   // English letters: too little history for them, said in a message.
   h.wait(600);
   h.type("\t");
+  ASSERT_NE(h.app.frmprac()->focus(), nullptr);
   EXPECT_EQ(h.app.frmprac()->focus()->name, "Command2");
   h.output();
   h.type("\r");
