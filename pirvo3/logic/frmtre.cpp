@@ -1,6 +1,8 @@
 #include "frmtre.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "app.h"
 #include "colors.h"
@@ -74,6 +76,22 @@ std::vector<Control> Frmtre::design() {
   own.handCursor = true;
   own.wordWrap = false;
   c.push_back(own);
+
+  // The practice of the weakest keys, between the two groups of lessons,
+  // clear of the picture's line that parts them (at 2520 twips); enabled
+  // once the history holds an error.
+  Control practice = label("Label14", 340, 2130, 1560, 285, kPracticeCaption,
+                           {FontFace::MsSansSerif, 11, true, false, false}, kWhite, kMenuBlue);
+  practice.back = kWhite;
+  practice.handCursor = true;
+  practice.wordWrap = false;
+  practice.enabled = false;
+  practice.toolTip = kPracticeDisabledTip;
+  // Tab reaches it after the links (once enabled); Enter or the space bar
+  // opens it as a click does.
+  practice.tabIndex = 3;
+  practice.clickFocus = false;
+  c.push_back(practice);
 
   Control title = label("Label3", 2400, 1140, 2760, 255, "Описание",
                         {FontFace::Arial, 13, true, false, false}, kGrey, kWhite);
@@ -169,7 +187,17 @@ void Frmtre::showMarks(const std::vector<LessonMark>& marks) {
   }
 }
 
+void Frmtre::enablePractice(bool enabled) {
+  Control& practice = control("Label14");
+  practice.enabled = enabled;
+  practice.toolTip = enabled ? "" : kPracticeDisabledTip;
+}
+
 void Frmtre::mouseMove(Control& c) {
+  if (c.name == "Label14") {
+    if (highlighted_ != kPracticeEntry) light(kPracticeEntry);
+    return;
+  }
   if (c.name == "Label12") {
     if (highlighted_ != kOwnTextEntry) light(kOwnTextEntry);
     return;
@@ -180,7 +208,18 @@ void Frmtre::mouseMove(Control& c) {
 }
 
 Control& Frmtre::entry(int i) {
+  if (i == kPracticeEntry) return control("Label14");
   return i == kOwnTextEntry ? control("Label12") : control("Label1", i);
+}
+
+int Frmtre::nextEntry(int i, int step) {
+  static constexpr int kOrder[] = {0, 1, 2, 3, kPracticeEntry, 4, 5, 6, kOwnTextEntry};
+  constexpr int kEntries = static_cast<int>(std::size(kOrder));
+  int at = static_cast<int>(std::find(std::begin(kOrder), std::end(kOrder), i) - std::begin(kOrder));
+  do {
+    at = (at + step + kEntries) % kEntries;
+  } while (!entry(kOrder[at]).enabled);
+  return kOrder[at];
 }
 
 void Frmtre::light(int i) {
@@ -190,9 +229,9 @@ void Frmtre::light(int i) {
   Control& c = entry(i);
   c.opaque = true;
   c.fore = kBlue;
-  control("Label7").caption = i == kOwnTextEntry
-                                  ? kOwnTextDescription
-                                  : lessons()[static_cast<std::size_t>(i)].description;
+  control("Label7").caption = i == kOwnTextEntry    ? kOwnTextDescription
+                              : i == kPracticeEntry ? kPracticeDescription
+                                                    : lessons()[static_cast<std::size_t>(i)].description;
   highlighted_ = i;
 }
 
@@ -201,20 +240,21 @@ void Frmtre::formKey(FormKey key) {
   // highlighted lesson is 1: the first Down lights the first lesson, the
   // first Up the last one.
   const bool lit = entry(highlighted_).opaque;
-  constexpr int kEntries = kLessonCount + 1;
   switch (key) {
     case FormKey::Down:
       // Back from the links to the lessons: Enter opens the lit one again.
       setFocus(nullptr);
-      light(lit ? (highlighted_ + 1) % kEntries : 0);
+      light(lit ? nextEntry(highlighted_, 1) : 0);
       break;
     case FormKey::Up:
       setFocus(nullptr);
-      light(lit ? (highlighted_ + kEntries - 1) % kEntries : kLessonCount - 1);
+      light(lit ? nextEntry(highlighted_, -1) : kLessonCount - 1);
       break;
     case FormKey::Enter:
       if (lit && highlighted_ == kOwnTextEntry) {
         app_.showFrmtext();
+      } else if (lit && highlighted_ == kPracticeEntry) {
+        if (entry(kPracticeEntry).enabled) app_.showFrmprac();
       } else if (lit) {
         chooseLesson(highlighted_);
       }
@@ -242,6 +282,8 @@ void Frmtre::click(Control& c) {
     app_.showFrmstat();
   } else if (c.name == "Label12") {
     app_.showFrmtext();
+  } else if (c.name == "Label14") {
+    app_.showFrmprac();
   }
 }
 

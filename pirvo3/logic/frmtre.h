@@ -19,6 +19,9 @@ class Frmtre : public Form {
 
   // Ticks the lessons passed, with their best real speed.
   void showMarks(const std::vector<LessonMark>& marks);
+  // Enables the practice of the weakest keys (once the history holds a
+  // run with an error).
+  void enablePractice(bool enabled);
 
   // Index of the lesson caption last lit under the mouse.
   int highlightedLesson() const { return highlighted_; }
@@ -26,8 +29,11 @@ class Frmtre : public Form {
   static std::vector<Control> design();
 
  private:
-  // Lesson caption i, or the own texts' entry.
+  // Lesson caption i, the own texts' or the practice entry.
   Control& entry(int i);
+  // The entry after or before `i` in the order Up and Down go, which is
+  // the order on screen; a disabled entry is passed over.
+  int nextEntry(int i, int step);
   void light(int index);
   void chooseLesson(int index);
   void openHelp();
@@ -41,6 +47,16 @@ inline constexpr const char* kOwnTextCaption = "Свой текст…";
 inline constexpr const char* kOwnTextDescription =
     "Свой текст из файла или вставленный: набирается как урок. Здесь же переименование "
     "и удаление своих текстов";
+
+// The menu's entry of the practice of the weakest keys, between the
+// Russian and the Latin lessons; Up and Down reach it after "Четвёртый урок".
+inline constexpr int kPracticeEntry = 8;
+inline constexpr const char* kPracticeCaption = "Трудные клавиши";
+inline constexpr const char* kPracticeDescription =
+    "Урок из слов, в которых много букв с вашими частыми ошибками (по последним попыткам). "
+    "Русские или английские буквы — на выбор";
+inline constexpr const char* kPracticeDisabledTip =
+    "Появится, когда в истории будет хоть одна ошибка";
 
 // The menu's background picture, relative to the data folder.
 inline constexpr const char* kMenuPicture = "pidata/startfon.gif";

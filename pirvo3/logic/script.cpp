@@ -9,6 +9,7 @@
 #include "frm1.h"
 #include "frmpause.h"
 #include "frmstat.h"
+#include "frmprac.h"
 #include "frmtext.h"
 #include "frmtre.h"
 #include "frmza.h"
@@ -49,7 +50,9 @@ const std::vector<Control>* designOf(const std::string& form) {
   static const std::vector<Control> frmza = Frmza::design();
   static const std::vector<Control> frmstat = Frmstat::design();
   static const std::vector<Control> frmtext = Frmtext::design();
+  static const std::vector<Control> frmprac = Frmprac::design();
   if (form == "frmtext") return &frmtext;
+  if (form == "frmprac") return &frmprac;
   if (form == "frmstat") return &frmstat;
   if (form == "frmtre") return &frmtre;
   if (form == "frm1") return &frm1;
@@ -295,6 +298,12 @@ int ScriptRunner::execute(const std::string& line, std::string& error) {
     std::filesystem::path file = arg.substr(0, gap);
     if (file.is_relative() && !startDir_.empty()) file = startDir_ / file;
     app_.addOwnTextFile(file, gap == std::string::npos ? std::string() : trim(arg.substr(gap + 1)));
+  } else if (command == "practice") {
+    if (arg != "ru" && arg != "en") {
+      error = "practice needs ru or en, not '" + arg + "'";
+      return 2;
+    }
+    app_.openPractice(arg == "ru" ? KeyLayout::Russian : KeyLayout::EnglishUs);
   } else if (command == "answer") {
     // The boxes of a scripted run are answered by its printer.
     auto* answers = dynamic_cast<ScriptOutput*>(&app_.messages());

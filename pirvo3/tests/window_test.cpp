@@ -303,7 +303,7 @@ TEST_F(Pirvo3Window, TheStatisticsWindowDrawsItsChartTableAndKeys) {
   ASSERT_NE(stat, nullptr);
   FormView* v = otherWindows.view(*stat);
   ASSERT_NE(v, nullptr);
-  EXPECT_EQ(v->size(), QSize(690, 650));
+  EXPECT_EQ(v->size(), QSize(690, 670));  // the practice line under the table
   EXPECT_EQ(v->windowTitle(), QString("Статистика"));
 
   // The chart comes from the plugin, loaded by now and not before.
