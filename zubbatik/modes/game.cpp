@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/shared_resources.h"
+#include "core/state_machine.h"
 #include "engine/animation.h"
 #include "engine/descriptor.h"
 #include "engine/draw.h"
@@ -17,9 +19,6 @@
 #include "persist/records.h"
 #include "persist/settings.h"
 #include "platform/platform.h"
-#include "screens/menu_screens.h"
-#include "screens/menus.h"
-#include "screens/state_machine.h"
 
 namespace zb {
 

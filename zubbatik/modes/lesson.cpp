@@ -21,6 +21,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/shared_resources.h"
+#include "core/state_machine.h"
 #include "engine/animation.h"
 #include "engine/draw.h"
 #include "engine/events.h"
@@ -29,9 +31,6 @@
 #include "modes/game_status.h"
 #include "modes/keyboard.h"
 #include "persist/settings.h"
-#include "screens/menu_screens.h"
-#include "screens/menus.h"
-#include "screens/state_machine.h"
 
 namespace zb {
 

@@ -4,14 +4,13 @@
 // over and over until the child types the letter.
 #include <array>
 
+#include "core/shared_resources.h"
 #include "engine/animation.h"
 #include "engine/draw.h"
 #include "engine/events.h"
 #include "modes/game.h"
 #include "modes/keyboard.h"
 #include "persist/settings.h"
-#include "screens/menu_screens.h"
-#include "screens/menus.h"
 
 namespace zb {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/state_machine.h"
 #include "engine/animation.h"
 #include "engine/draw.h"
 #include "engine/events.h"
@@ -18,7 +19,6 @@
 #include "persist/settings.h"
 #include "play_fixture.h"
 #include "screens/menus.h"
-#include "screens/state_machine.h"
 
 namespace zb::test {
 namespace {
