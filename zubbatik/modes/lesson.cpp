@@ -405,52 +405,46 @@ void handleChoose(uint16_t code, uint32_t argument) {
   }
 }
 
+// A tick of FingerLift, FingerMove or FingerLower: the marker is erased
+// and changed by `change`, which says whether the change is over; until
+// then it is drawn again, and then tick timer 1 stops with notification.
+template <typename Change>
+void glideTick(Change change) {
+  eraseFingerMarker(lessonGlide.finger);
+  if (change(marker())) {
+    stopTimer(kFingerTimer, true);
+  } else {
+    drawFingerMarker(lessonGlide.finger);
+  }
+}
+
+// A tick of FingerPress or FingerRelease: the step's key goes down or up
+// under the marker, whose lift changes without erasing it first.
+void pressTick(bool down) {
+  const uint16_t key = stepKey(down ? LessonModifierDown : LessonModifierUp);
+  if (down) {
+    pressKey(key);
+  } else {
+    releaseKey(key);
+  }
+  repaintMarkersOn(key);
+  marker().lift = down ? kPressingLift : kRestingLift;
+  stopTimer(kFingerTimer, true);
+}
+
+bool liftOne(FingerMarker& m) { return ++m.lift >= kCarriedLift; }
+bool moveOne(FingerMarker& m) { return glideStep(m.x, m.y, lessonGlide.targetX, lessonGlide.targetY); }
+bool lowerOne(FingerMarker& m) { return --m.lift <= kRestingLift; }
+
 void glideOnTick() {
-  FingerMarker& m = marker();
   switch (lessonState) {
-    case FingerLift:
-      eraseFingerMarker(lessonGlide.finger);
-      ++m.lift;
-      if (m.lift < kCarriedLift) {
-        drawFingerMarker(lessonGlide.finger);
-      } else {
-        stopTimer(kFingerTimer, true);
-      }
-      break;
-    case FingerMove:
-      eraseFingerMarker(lessonGlide.finger);
-      if (glideStep(m.x, m.y, lessonGlide.targetX, lessonGlide.targetY)) {
-        stopTimer(kFingerTimer, true);
-      } else {
-        drawFingerMarker(lessonGlide.finger);
-      }
-      break;
-    case FingerLower:
-      eraseFingerMarker(lessonGlide.finger);
-      --m.lift;
-      if (m.lift > kRestingLift) {
-        drawFingerMarker(lessonGlide.finger);
-      } else {
-        stopTimer(kFingerTimer, true);
-      }
-      break;
-    case FingerPress:
-      pressKey(stepKey(LessonModifierDown));
-      repaintMarkersOn(stepKey(LessonModifierDown));
-      m.lift = kPressingLift;
-      stopTimer(kFingerTimer, true);
-      break;
-    case FingerHold:
-      stopTimer(kFingerTimer, true);
-      break;
-    case FingerRelease:
-      releaseKey(stepKey(LessonModifierUp));
-      repaintMarkersOn(stepKey(LessonModifierUp));
-      m.lift = kRestingLift;
-      stopTimer(kFingerTimer, true);
-      break;
-    default:
-      break;
+    case FingerLift: glideTick(liftOne); break;
+    case FingerMove: glideTick(moveOne); break;
+    case FingerLower: glideTick(lowerOne); break;
+    case FingerPress: pressTick(true); break;
+    case FingerHold: stopTimer(kFingerTimer, true); break;
+    case FingerRelease: pressTick(false); break;
+    default: break;
   }
 }
 
