@@ -51,7 +51,7 @@ void stepKey(uint16_t key, bool down) {
   }
   uint8_t finger = keyboardPanel.layout.keyFinger(key);
   if (finger >= kFingers) return;
-  keyboardPanel.fingerMarkers[finger].lift = down ? 2 : 3;
+  keyboardPanel.fingerMarkers[finger].lift = down ? kPressingLift : kRestingLift;
   paintFingerMarker(finger);
 }
 
