@@ -106,7 +106,7 @@ void demonstrateNow() {
   enterLessonState(LessonFindKeys);
 }
 
-FingerMarker& marker() { return keyboardPanel.fingerMarkers[lessonGlide.finger % 10]; }
+FingerMarker& marker() { return keyboardPanel.fingerMarkers[lessonGlide.movingFinger % 10]; }
 
 // The finger that presses key k glides to where a marker on k sits.
 void aimAtKey(uint16_t k) {
@@ -123,8 +123,8 @@ void aimHome(uint16_t k) {
 
 // The other markers, painted again over the caps that marking or
 // pressing key k has just redrawn.
-void repaintMarkersAround(uint16_t k) { repaintMarkersAroundTarget(k, lessonGlide.finger); }
-void repaintMarkersOn(uint16_t k) { repaintMarkersOnKey(k, lessonGlide.finger); }
+void repaintMarkersAround(uint16_t k) { repaintMarkersAroundTarget(k, lessonGlide.movingFinger); }
+void repaintMarkersOn(uint16_t k) { repaintMarkersOnKey(k, lessonGlide.movingFinger); }
 
 // The key of the step under way: the modifier's while it goes down or up.
 uint16_t stepKey(uint16_t modifierStep) { return lessonStep == modifierStep ? modifierKey : letterKey; }
@@ -262,7 +262,7 @@ void enterKeyDown() {
   showTargetKey(letterKey);
   aimAtKey(letterKey);
   repaintMarkersAround(letterKey);
-  if (keyboardPanel.layout.keyHomeFinger(letterKey) == lessonGlide.finger) {
+  if (keyboardPanel.layout.keyHomeFinger(letterKey) == lessonGlide.movingFinger) {
     moveMode = MovePressHome;
     enterLessonState(FingerPress);
   } else {
@@ -296,7 +296,7 @@ void enterModifierUp() {
 }
 
 void enterGlide(uint16_t state) {
-  drawFingerMarker(lessonGlide.finger);
+  drawFingerMarker(lessonGlide.movingFinger);
   startTimer(kFingerTimer, state == FingerHold ? kLessonKeyHold : kLessonFingerStep);
 }
 
@@ -409,11 +409,11 @@ void handleChoose(uint16_t code, uint32_t argument) {
 // then it is drawn again, and then tick timer 1 stops with notification.
 template <typename Change>
 void glideTick(Change change) {
-  eraseFingerMarker(lessonGlide.finger);
+  eraseFingerMarker(lessonGlide.movingFinger);
   if (change(marker())) {
     stopTimer(kFingerTimer, true);
   } else {
-    drawFingerMarker(lessonGlide.finger);
+    drawFingerMarker(lessonGlide.movingFinger);
   }
 }
 
@@ -432,7 +432,7 @@ void pressTick(bool down) {
 }
 
 bool liftOne(FingerMarker& m) { return ++m.lift >= kCarriedLift; }
-bool moveOne(FingerMarker& m) { return glideStep(m.x, m.y, lessonGlide.targetX, lessonGlide.targetY); }
+bool moveOne(FingerMarker& m) { return glideStep(m.x, m.y, lessonGlide.fingerTargetX, lessonGlide.fingerTargetY); }
 bool lowerOne(FingerMarker& m) { return --m.lift <= kRestingLift; }
 
 void glideOnTick() {
@@ -455,7 +455,7 @@ void glideOnDone() {
       if (moveMode == MoveToPress) {
         enterLessonState(FingerPress);
       } else {
-        drawFingerMarker(lessonGlide.finger);
+        drawFingerMarker(lessonGlide.movingFinger);
         enterLessonState(lessonNextStep);
       }
       break;
@@ -463,7 +463,7 @@ void glideOnDone() {
     case FingerHold: enterLessonState(lessonNextStep); break;
     case FingerRelease:
       if (moveMode == MoveReleaseHome) {
-        drawFingerMarker(lessonGlide.finger);
+        drawFingerMarker(lessonGlide.movingFinger);
         enterLessonState(lessonNextStep);
       } else {
         enterLessonState(FingerLift);

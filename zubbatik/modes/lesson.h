@@ -73,9 +73,9 @@ extern uint16_t lessonNextStep;
 extern uint8_t moveMode;
 // The glide under way: the finger marker that moves and where it goes.
 struct FingerGlide {
-  uint8_t finger = 0;    // movingFinger, 0..9
-  uint16_t targetX = 0;  // fingerTargetX
-  uint16_t targetY = 0;  // fingerTargetY
+  uint8_t movingFinger = 0;  // 0..9
+  uint16_t fingerTargetX = 0;
+  uint16_t fingerTargetY = 0;
 };
 extern FingerGlide lessonGlide;
 extern uint16_t letterKey;
