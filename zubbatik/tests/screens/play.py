@@ -22,121 +22,17 @@ Scenarios:
                track by track until it ends the game
 
 Pictures go to WORK/shots; the run fails (exit 1) when the trace or the
-records file is not what the scenario expects.
+records file is not what the scenario expects. The run is driven through
+scripts/zubbatik_run.py, which CTest puts on PYTHONPATH; by hand:
+
+  PYTHONPATH=scripts zubbatik/tests/screens/play.py ...
 """
 
 import argparse
 import os
-import queue
-import subprocess
 import sys
-import threading
 
-
-def data_rows(path):
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            line = line.rstrip("\n")
-            if not line or line.startswith("#") or line.startswith("@"):
-                continue
-            yield line.split("\t")
-
-
-def unicode_of(cell):
-    return chr(int(cell[2:], 16)) if cell.startswith("U+") else cell
-
-
-class Keys:
-    """Which key byte, with which modifier, types a character of a layout."""
-
-    SUFFIX = ["rus", "amr", "grm", "fr", "eng", "sw"]
-
-    def __init__(self, sources, layout):
-        self.code_of = {}  # unicode character -> byte of the data set's code
-        for row in data_rows(os.path.join(sources, "charset.tsv")):
-            self.code_of[unicode_of(row[1])] = int(row[0], 16)
-        scan = {row[0]: int(row[1], 16) for row in data_rows(os.path.join(sources, "keyboards", "kbdt1.tsv"))}
-        self.keys = {}  # code -> (scan, modifier or None)
-        path = os.path.join(sources, "keyboards", "kbd%s.tsv" % self.SUFFIX[layout])
-        for row in data_rows(path):
-            for column, modifier in ((1, None), (2, 0x2A), (3, 0xB8)):
-                if column < len(row) and row[column]:
-                    code = self.code_of.get(unicode_of(row[column]))
-                    if code is not None and code not in self.keys and row[0] in scan:
-                        self.keys[code] = (scan[row[0]], modifier)
-        letters = dict((row[0], row[1]) for row in data_rows(os.path.join(sources, "texts", "letters.tsv")))
-        self.sequence = [self.code_of[c] for c in letters[self.SUFFIX[layout]]]
-
-    def commands(self, code):
-        key, modifier = self.keys[code]
-        if modifier is None:
-            return ["key %02X" % key]
-        return ["down %02X" % modifier, "key %02X" % key, "up %02X" % modifier]
-
-
-class Run:
-    """A scripted run driven through its standard input."""
-
-    def __init__(self, exe, data, state):
-        self.proc = subprocess.Popen(
-            [exe, "--headless", "--script", "-", "--data-dir", data, "--state-dir", state],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.lines = queue.Queue()
-        self.trace = []
-        threading.Thread(target=self._read, daemon=True).start()
-        self.marks = 0
-        self.play = None
-        self.state = None
-        self.tracks = []
-
-    def _read(self):
-        for line in self.proc.stdout:
-            self.lines.put(line.rstrip("\n"))
-        self.lines.put(None)
-
-    def send(self, *commands):
-        for c in commands:
-            self.proc.stdin.write(c + "\n")
-        self.proc.stdin.flush()
-
-    def sync(self):
-        """Sends a mark and reads the trace up to it."""
-        self.marks += 1
-        text = "sync %d" % self.marks
-        self.send("mark " + text)
-        while True:
-            line = self.lines.get(timeout=60)
-            if line is None:
-                raise RuntimeError("the run ended before '%s'" % text)
-            if line == "mark " + text:
-                return
-            self.trace.append(line)
-            word, _, rest = line.partition(" ")
-            if word == "play":
-                self.play = int(rest)
-            elif word == "state":
-                self.state = int(rest)
-            elif word == "track":
-                self.tracks.append([int(x, 16) for x in rest.split()])
-
-    def wait(self, ms):
-        self.send("wait %d" % ms)
-        self.sync()
-
-    def wait_for(self, test, limit_ms, step=100):
-        waited = 0
-        while not test():
-            if waited >= limit_ms:
-                raise RuntimeError("waited %d ms in vain (state %s, play %s)" % (waited, self.state, self.play))
-            self.wait(step)
-            waited += step
-
-    def close(self):
-        self.send("close")
-        self.proc.stdin.close()
-        for line in iter(lambda: self.lines.get(timeout=60), None):
-            self.trace.append(line)
-        return self.proc.wait(timeout=60)
+from zubbatik_run import Keys, Run  # scripts/zubbatik_run.py, on PYTHONPATH
 
 
 def type_symbols(run, keys, symbols):
@@ -358,7 +254,7 @@ def main():
     try:
         scenarios[args.scenario]()
     except Exception as e:  # noqa: BLE001 - report and fail
-        run.proc.kill()
+        run.kill()
         print("FAILED: %s" % e, file=sys.stderr)
         print("\n".join(run.trace[-40:]), file=sys.stderr)
         return 1
