@@ -17,7 +17,8 @@ Scenarios:
                keys, one every 5 seconds: the first track must be finished
                with at most one catch
   pace-20      the same child at one key every 3 seconds: at least four
-               tracks before the game ends
+               tracks before the game ends (and a picture of each
+               chaser's catch)
   pace-fast    a quick typist (three keys a second): the enemy speeds up
                track by track until it ends the game
 
@@ -33,6 +34,9 @@ import os
 import sys
 
 from zubbatik_run import Keys, Run  # scripts/zubbatik_run.py, on PYTHONPATH
+
+
+CHASERS = 3  # GDATA\\ENMS\\enm<m>.im3
 
 
 def type_symbols(run, keys, symbols):
@@ -163,11 +167,12 @@ def choose_us_layout(run):
     run.sync()
 
 
-def play_at_pace(run, keys, keys_per_minute, stop, limit_ms):
+def play_at_pace(run, keys, keys_per_minute, stop, limit_ms, look=lambda: None):
     """Types one correct key every 60000 / keys_per_minute ms of the game's
     clock: the next symbol of the track, or the letter being presented.
     Returns per finished track the catches it took, and whether the game
-    ended. stop(finished) ends the run early."""
+    ended. stop(finished) ends the run early; look() is called before each
+    key, and may take a picture."""
     interval = 60000 // keys_per_minute
     finished = []
     catches = 0
@@ -190,6 +195,7 @@ def play_at_pace(run, keys, keys_per_minute, stop, limit_ms):
         seen = len(run.trace)
         if run.state != 50:
             return finished, True
+        look()
         if len(run.tracks) != track_count:
             track_count = len(run.tracks)
             typed = 0
@@ -212,7 +218,16 @@ def pace(run, keys, shots, keys_per_minute):
         if not finished or finished[0] > 1:
             raise RuntimeError("a beginner at 12 keys a minute must finish the first track with at most one catch")
     elif keys_per_minute == 20:
-        finished, over = play_at_pace(run, keys, 20, lambda f: False, 30 * 60000)
+        # Each chaser's catch, once, as the game leaves it for a moment (the
+        # chasers take turns track by track, as the grounds do).
+        caught = set()
+
+        def catch():
+            chaser = (len(run.tracks) - 1) % CHASERS
+            if run.play == 131 and chaser not in caught:
+                caught.add(chaser)
+                run.sync("shot %s/pace-20-catch%d.png" % (shots, chaser))
+        finished, over = play_at_pace(run, keys, 20, lambda f: False, 30 * 60000, catch)
         print("pace 20 keys a minute: %d tracks finished (catches per track %s), game %s"
               % (len(finished), finished, "over" if over else "still running after 30 minutes"))
         if len(finished) < 4:
