@@ -14,7 +14,7 @@ Importing it: the scripts in scripts/ import it as a neighbour (Python puts
 a script's own folder first on its path); CTest runs the tests elsewhere in
 the tree with scripts/ on PYTHONPATH, and so does a hand run of them:
 
-    PYTHONPATH=scripts zubbatik/tests/screens/play.py ...
+    PYTHONPATH=scripts python3 zubbatik/tests/screens/play.py ...
 """
 
 import collections

@@ -26,7 +26,7 @@ Pictures go to WORK/shots; the run fails (exit 1) when the trace or the
 records file is not what the scenario expects. The run is driven through
 scripts/zubbatik_run.py, which CTest puts on PYTHONPATH; by hand:
 
-  PYTHONPATH=scripts zubbatik/tests/screens/play.py ...
+  PYTHONPATH=scripts python3 zubbatik/tests/screens/play.py ...
 """
 
 import argparse
