@@ -361,7 +361,7 @@ TEST_F(TextTest, ASceneOfSpritesShadowsAndText) {
     for (int x = 0; x < 60; ++x) {
       int dx = x - 30, dy = y - 30;
       int d = dx * dx + dy * dy;
-      ball[y * 60 + x] = d < 28 * 28 ? uint8_t(0xC0 + d * 15 / (28 * 28)) : 0xFF;
+      ball[y * 60 + x] = d < 28 * 28 ? uint8_t(0xC0 + d * 15 / (28 * 28)) : uint8_t{0xFF};
     }
   Bytes shadow(ball.size());
   for (size_t i = 0; i < ball.size(); ++i) shadow[i] = ball[i] == 0xFF ? 0xFF : 0xFE;
