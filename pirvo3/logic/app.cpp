@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frm1.h"
+#include "frmlearn.h"
 #include "frmpause.h"
 #include "frmstat.h"
 #include "frmtre.h"
@@ -49,7 +50,12 @@ void App::settle() {
 void App::start() {
   if (started_) return;
   started_ = true;
-  dispatch([&] { show(frmtre_); });
+  dispatch([&] {
+    std::string news;
+    loadLearners(news);
+    show(frmtre_);
+    if (!news.empty()) message(kAppTitle, news, MessageIcon::Warning);
+  });
   if (config_.history) {
     marksTimer_ = timers_.createTimer(1000, [this] { dispatch([this] { loadMarks(); }); });
     marksTimer_->setEnabled(true);
@@ -123,6 +129,155 @@ void App::showFrmstat(int lesson) {
 }
 
 void App::showFrmtext() { show(frmtext_); }
+void App::showFrmlearn() { show(frmlearn_); }
+
+void App::loadLearners(std::string& news) {
+  if (config_.learnersFile.empty()) {
+    learners_ = defaultLearners(config_.accountName);
+  } else {
+    const LearnersLoad load = pirvo3::loadLearners(config_.learnersFile, config_.accountName);
+    learners_ = load.list;
+    const std::string file = config_.learnersFile.string();
+    if (load.status == LearnersFile::Unreadable) {
+      // Nothing is written over a file that may yet be read another time.
+      learnersKept_ = true;
+      news = "Список учеников не читается (" + file + ": " + load.detail +
+             "). Файл оставлен как есть; до конца работы программы ученики не сохраняются.";
+    } else if (load.status == LearnersFile::Damaged) {
+      const std::string aside = copyAsideLearners(config_.learnersFile, timers_.localSeconds());
+      if (aside.empty()) {
+        learnersKept_ = true;
+        news = "Список учеников повреждён (" + file +
+               "), а копию его сделать не удалось. Файл оставлен как есть; до конца работы "
+               "программы ученики не сохраняются.";
+      } else {
+        news = "Список учеников повреждён (" + file + "). Прочитано учеников: " +
+               std::to_string(load.list.learners.size()) + ". Прежний файл сохранён как «" +
+               aside + "».";
+      }
+    }
+  }
+  if (config_.history) config_.history->setLearner(learners_.current().id);
+}
+
+std::filesystem::path App::textsDir() const {
+  return learnerTextsDir(config_.textsDir, learner().id);
+}
+
+bool App::storeLearners(const LearnerList& list) {
+  if (!config_.learnersFile.empty() && !learnersKept_) {
+    std::string why;
+    if (!saveLearners(config_.learnersFile, list, why)) {
+      message(kAppTitle, "Список учеников не сохранён: " + why + ".", MessageIcon::Warning);
+      return false;
+    }
+  }
+  learners_ = list;
+  showLearner();
+  return true;
+}
+
+void App::showLearner() {
+  if (frmtre_) frmtre_->showLearner(learner().name);
+  if (frmlearn_) frmlearn_->showList();
+}
+
+void App::chooseLearner(std::int64_t id) {
+  if (!learners_.find(id) || id == learner().id) return;
+  // What is open belongs to the learner before: the run on the typing
+  // screen is recorded as theirs.
+  if (frm1_) close(*frm1_);
+  if (frmstat_) close(*frmstat_);
+  if (frmtext_) close(*frmtext_);
+  LearnerList list = learners_;
+  list.chosen = id;
+  // The choice holds for this run even when it cannot be remembered.
+  if (!storeLearners(list)) {
+    learners_ = list;
+    showLearner();
+  }
+  if (config_.history) config_.history->setLearner(id);
+  // The new learner's marks, read at once (this also stands for the first
+  // reading, a second after the start, if it is still to come).
+  marks_.clear();
+  loadMarks();
+  showMarks();
+}
+
+std::int64_t App::addLearner(const std::string& text) {
+  const std::string name = learnerName(text);
+  if (name.empty()) {
+    message(kAppTitle,
+            text.empty() ? "Введите имя ученика." : "Имя ученика — одна строка до 40 знаков.",
+            MessageIcon::Information);
+    return 0;
+  }
+  if (learners_.findNamed(name)) {
+    message(kAppTitle, "Ученик «" + name + "» уже есть.", MessageIcon::Information);
+    return 0;
+  }
+  LearnerList list = learners_;
+  const std::int64_t id = list.nextId();
+  list.learners.push_back({id, name, kDefaultTargetMilli});
+  list.lastId = id;
+  return storeLearners(list) ? id : 0;
+}
+
+void App::chooseLearnerNamed(const std::string& text) {
+  const Learner* known = learners_.findNamed(learnerName(text));
+  const std::int64_t id = known ? known->id : addLearner(text);
+  if (id != 0) chooseLearner(id);
+}
+
+bool App::renameLearner(std::int64_t id, const std::string& text) {
+  const std::string name = learnerName(text);
+  const Learner* other = learners_.findNamed(name);
+  if (name.empty() || (other && other->id != id)) {
+    message(kAppTitle,
+            name.empty() ? "Введите в поле «Имя» новое имя ученика."
+                         : "Ученик «" + name + "» уже есть.",
+            MessageIcon::Information);
+    return false;
+  }
+  LearnerList list = learners_;
+  for (Learner& l : list.learners) {
+    if (l.id == id) l.name = name;
+  }
+  return storeLearners(list);
+}
+
+bool App::removeLearner(std::int64_t id) {
+  if (!learners_.find(id)) return false;
+  if (learners_.learners.size() == 1) {
+    message(kAppTitle, "Единственного ученика удалить нельзя.", MessageIcon::Information);
+    return false;
+  }
+  LearnerList list = learners_;
+  std::erase_if(list.learners, [id](const Learner& l) { return l.id == id; });
+  const bool wasChosen = id == learner().id;
+  if (wasChosen) {
+    // The one chosen now goes first: what is open is theirs.
+    const std::int64_t next = list.learners.front().id;
+    chooseLearner(next);
+    list.chosen = next;
+  }
+  return storeLearners(list);
+}
+
+bool App::setLearnerTarget(std::int64_t id, std::int64_t targetMilli) {
+  LearnerList list = learners_;
+  for (Learner& l : list.learners) {
+    if (l.id == id) l.targetMilli = targetMilli;
+  }
+  if (!storeLearners(list)) return false;
+  // Passing is judged again with the new target.
+  if (id == learner().id) {
+    marks_.clear();
+    loadMarks();
+    showMarks();
+  }
+  return true;
+}
 
 bool App::addOwnTextFile(const std::filesystem::path& file, const std::string& name) {
   std::string bytes;
@@ -148,7 +303,7 @@ bool App::addOwnText(const std::string& utf8, const std::string& name) {
     message(kAppTitle, "Своим текстам негде храниться. Текст не добавлен.", MessageIcon::Warning);
     return false;
   }
-  TextFolder folder(config_.textsDir);
+  TextFolder folder(textsDir());
   std::string why;
   std::string file;
   if (!folder.add(name, text, why, &file)) {
@@ -159,8 +314,8 @@ bool App::addOwnText(const std::string& utf8, const std::string& name) {
     message(kAppTitle, dropped, MessageIcon::Information);
   }
   StoredText stored;
-  if (!readStoredText(config_.textsDir / file, stored)) {
-    message(kAppTitle, "Сохранённый текст не читается: " + (config_.textsDir / file).string(),
+  if (!readStoredText(textsDir() / file, stored)) {
+    message(kAppTitle, "Сохранённый текст не читается: " + (textsDir() / file).string(),
             MessageIcon::Warning);
     return false;
   }
@@ -215,6 +370,7 @@ void App::close(Form& form) {
   if (&form == frmza_.get()) closed_.push_back(std::move(frmza_));
   if (&form == frmstat_.get()) closed_.push_back(std::move(frmstat_));
   if (&form == frmtext_.get()) closed_.push_back(std::move(frmtext_));
+  if (&form == frmlearn_.get()) closed_.push_back(std::move(frmlearn_));
   // The dialogs act on the typing screen's state; left open without it
   // their buttons would have nothing to act on.
   if (typingScreen) {
@@ -261,6 +417,7 @@ std::vector<Form*> App::openForms() const {
   if (frmza_) out.push_back(frmza_.get());
   if (frmstat_) out.push_back(frmstat_.get());
   if (frmtext_) out.push_back(frmtext_.get());
+  if (frmlearn_) out.push_back(frmlearn_.get());
   return out;
 }
 

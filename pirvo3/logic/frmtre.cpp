@@ -75,6 +75,7 @@ std::vector<Control> Frmtre::design() {
   own.wordWrap = false;
   c.push_back(own);
 
+
   Control title = label("Label3", 2400, 1140, 2760, 255, "Описание",
                         {FontFace::Arial, 13, true, false, false}, kGrey, kWhite);
   title.align = Alignment::Center;
@@ -116,6 +117,18 @@ std::vector<Control> Frmtre::design() {
   statistics.toolTip = "Скорость и ошибки в пройденных уроках (F2)";
   statistics.tabIndex = 2;
   c.push_back(statistics);
+  // The learner, in the gap between the two groups: lit after the own
+  // texts, and a Tab stop after the links (made after them, so that the
+  // window's focus chain follows the same order).
+  Control learner = label("Label14", 340, 2160, 1860, 285, kLearnerCaption,
+                          {FontFace::MsSansSerif, 11, true, false, false}, kWhite, kMenuBlue);
+  learner.back = kWhite;
+  learner.handCursor = true;
+  learner.wordWrap = false;
+  learner.toolTip = "Выбрать ученика, добавить нового";
+  learner.tabIndex = 3;
+  learner.clickFocus = false;
+  c.push_back(learner);
   return c;
 }
 
@@ -136,6 +149,7 @@ Frmtre::Frmtre(App& app) : Form(app, "frmtre") {
 
 void Frmtre::load() {
   highlighted_ = 1;
+  showLearner(app_.learner().name);
   control("Label4", 0).caption = "R\nU\nS";
   control("Label4", 1).caption = "L\nA\nT";
   // The menu works without its picture, but the user should know that a
@@ -169,9 +183,17 @@ void Frmtre::showMarks(const std::vector<LessonMark>& marks) {
   }
 }
 
+void Frmtre::showLearner(const std::string& name) {
+  control("Label14").caption = kLearnerCaption + name;
+}
+
 void Frmtre::mouseMove(Control& c) {
   if (c.name == "Label12") {
     if (highlighted_ != kOwnTextEntry) light(kOwnTextEntry);
+    return;
+  }
+  if (c.name == "Label14") {
+    if (highlighted_ != kLearnerEntry) light(kLearnerEntry);
     return;
   }
   if (c.name != "Label1") return;
@@ -180,6 +202,7 @@ void Frmtre::mouseMove(Control& c) {
 }
 
 Control& Frmtre::entry(int i) {
+  if (i == kLearnerEntry) return control("Label14");
   return i == kOwnTextEntry ? control("Label12") : control("Label1", i);
 }
 
@@ -190,9 +213,9 @@ void Frmtre::light(int i) {
   Control& c = entry(i);
   c.opaque = true;
   c.fore = kBlue;
-  control("Label7").caption = i == kOwnTextEntry
-                                  ? kOwnTextDescription
-                                  : lessons()[static_cast<std::size_t>(i)].description;
+  control("Label7").caption = i == kLearnerEntry   ? kLearnerDescription
+                              : i == kOwnTextEntry ? kOwnTextDescription
+                                                   : lessons()[static_cast<std::size_t>(i)].description;
   highlighted_ = i;
 }
 
@@ -201,7 +224,7 @@ void Frmtre::formKey(FormKey key) {
   // highlighted lesson is 1: the first Down lights the first lesson, the
   // first Up the last one.
   const bool lit = entry(highlighted_).opaque;
-  constexpr int kEntries = kLessonCount + 1;
+  constexpr int kEntries = kLearnerEntry + 1;
   switch (key) {
     case FormKey::Down:
       // Back from the links to the lessons: Enter opens the lit one again.
@@ -213,7 +236,9 @@ void Frmtre::formKey(FormKey key) {
       light(lit ? (highlighted_ + kEntries - 1) % kEntries : kLessonCount - 1);
       break;
     case FormKey::Enter:
-      if (lit && highlighted_ == kOwnTextEntry) {
+      if (lit && highlighted_ == kLearnerEntry) {
+        app_.showFrmlearn();
+      } else if (lit && highlighted_ == kOwnTextEntry) {
         app_.showFrmtext();
       } else if (lit) {
         chooseLesson(highlighted_);
@@ -242,6 +267,8 @@ void Frmtre::click(Control& c) {
     app_.showFrmstat();
   } else if (c.name == "Label12") {
     app_.showFrmtext();
+  } else if (c.name == "Label14") {
+    app_.showFrmlearn();
   }
 }
 

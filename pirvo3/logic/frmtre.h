@@ -19,6 +19,8 @@ class Frmtre : public Form {
 
   // Ticks the lessons passed, with their best real speed.
   void showMarks(const std::vector<LessonMark>& marks);
+  // Names the chosen learner.
+  void showLearner(const std::string& name);
 
   // Index of the lesson caption last lit under the mouse.
   int highlightedLesson() const { return highlighted_; }
@@ -26,7 +28,7 @@ class Frmtre : public Form {
   static std::vector<Control> design();
 
  private:
-  // Lesson caption i, or the own texts' entry.
+  // Lesson caption i, the own texts' or the learner's entry.
   Control& entry(int i);
   void light(int index);
   void chooseLesson(int index);
@@ -41,6 +43,14 @@ inline constexpr const char* kOwnTextCaption = "Свой текст…";
 inline constexpr const char* kOwnTextDescription =
     "Свой текст из файла или вставленный: набирается как урок. Здесь же переименование "
     "и удаление своих текстов";
+
+// The menu's entry of the learner, lit after the own texts: it opens the
+// list of learners.
+inline constexpr int kLearnerEntry = 8;
+inline constexpr const char* kLearnerCaption = "Ученик: ";
+inline constexpr const char* kLearnerDescription =
+    "У каждого ученика своя история, свои тексты и свои пройденные уроки. Здесь выбор, "
+    "новый ученик, переименование, удаление и цель по скорости";
 
 // The menu's background picture, relative to the data folder.
 inline constexpr const char* kMenuPicture = "pidata/startfon.gif";

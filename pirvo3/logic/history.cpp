@@ -40,6 +40,7 @@ StoreResult MemoryHistoryStore::add(const RunRecord& run) {
   if (!r.ok) return r;
   records.push_back(run);
   records.back().id = static_cast<std::int64_t>(records.size());
+  records.back().learner = learner_;
   return r;
 }
 
@@ -48,7 +49,7 @@ StoreResult MemoryHistoryStore::runs(int lesson, std::size_t limit, std::vector<
   StoreResult r = result();
   if (!r.ok) return r;
   for (const RunRecord& run : records) {
-    if (run.lesson == lesson) out.push_back(run);
+    if (run.learner == learner_ && run.lesson == lesson) out.push_back(run);
   }
   if (out.size() > limit) out.erase(out.begin(), out.end() - static_cast<std::ptrdiff_t>(limit));
   return r;
@@ -59,7 +60,7 @@ StoreResult MemoryHistoryStore::summary(HistorySummary& out) {
   StoreResult r = result();
   if (!r.ok) return r;
   for (const RunRecord& run : records) {
-    if (run.lesson < 0 || run.lesson >= kLessonCount) continue;
+    if (run.learner != learner_ || run.lesson < 0 || run.lesson >= kLessonCount) continue;
     ++out.runs[static_cast<std::size_t>(run.lesson)];
     out.latestLesson = run.lesson;
   }
@@ -70,7 +71,9 @@ StoreResult MemoryHistoryStore::marks(std::int64_t targetMilli, std::vector<Less
   out.clear();
   StoreResult r = result();
   if (!r.ok) return r;
-  for (const RunRecord& run : records) markRun(out, run, targetMilli);
+  for (const RunRecord& run : records) {
+    if (run.learner == learner_) markRun(out, run, targetMilli);
+  }
   return r;
 }
 
@@ -125,16 +128,20 @@ StoreResult MemoryHistoryStore::lessonStatistics(int lesson, std::size_t limit,
   out = {};
   StoreResult r = result();
   if (!r.ok) return r;
-  if (lesson < 0) lesson = records.empty() ? -1 : records.back().lesson;
+  std::vector<RunRecord> mine;
+  for (const RunRecord& run : records) {
+    if (run.learner == learner_) mine.push_back(run);
+  }
+  if (lesson < 0) lesson = mine.empty() ? -1 : mine.back().lesson;
   if (lesson < 0) return r;
   std::vector<RunRecord> latest;
-  for (const RunRecord& run : records) {
+  for (const RunRecord& run : mine) {
     if (run.lesson == lesson) latest.push_back(run);
   }
   if (latest.size() > limit) latest.erase(latest.begin(), latest.end() - static_cast<std::ptrdiff_t>(limit));
   out = statisticsOf(std::move(latest), mistakes);
   out.lesson = lesson;
-  for (const RunRecord& run : records) {
+  for (const RunRecord& run : mine) {
     out.any = true;
     if (run.lesson == lesson) ++out.recorded;
   }

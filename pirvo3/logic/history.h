@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "learners.h"
 #include "lessons.h"
 
 namespace pirvo3 {
@@ -33,6 +34,8 @@ void countKeystroke(std::map<std::string, KeyTally>& keys, const std::string& ex
 
 struct RunRecord {
   std::int64_t id = 0;  // given by the store
+  // The learner whose run it is: the store's learner when it was added.
+  std::int64_t learner = kDefaultLearner;
   // Local date and time (TimerService::localSeconds) of the run's first
   // keystroke and of its end.
   std::int64_t started = 0;
@@ -147,10 +150,15 @@ struct HistorySummary {
   int total() const;
 };
 
+// Every reading and recording of a store is the learner's it is set to:
+// runs are added as theirs, and only theirs are read.
 class HistoryStore {
  public:
   virtual ~HistoryStore() = default;
-  // Adds a run with its key tallies: all of it or nothing.
+  void setLearner(std::int64_t learner) { learner_ = learner; }
+  std::int64_t learner() const { return learner_; }
+  // Adds a run with its key tallies, as the learner's: all of it or
+  // nothing.
   virtual StoreResult add(const RunRecord& run) = 0;
   // The latest `limit` runs of a lesson, oldest first, with their tallies.
   virtual StoreResult runs(int lesson, std::size_t limit, std::vector<RunRecord>& out) = 0;
@@ -167,6 +175,9 @@ class HistoryStore {
   // nest.
   virtual void hold() {}
   virtual void release() {}
+
+ protected:
+  std::int64_t learner_ = kDefaultLearner;
 };
 
 // A store in memory, for tests; `fault` makes every operation fail.
@@ -179,6 +190,7 @@ class MemoryHistoryStore : public HistoryStore {
   StoreResult lessonStatistics(int lesson, std::size_t limit, std::size_t mistakes,
                                LessonStatistics& out) override;
 
+  // Every learner's runs, in the order added.
   std::vector<RunRecord> records;
   HistoryFault fault = HistoryFault::None;
   // Reported once with the next operation, as a damaged file put aside.

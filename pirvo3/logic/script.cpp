@@ -10,6 +10,7 @@
 #include "frmpause.h"
 #include "frmstat.h"
 #include "frmtext.h"
+#include "frmlearn.h"
 #include "frmtre.h"
 #include "frmza.h"
 #include "speed.h"
@@ -49,7 +50,9 @@ const std::vector<Control>* designOf(const std::string& form) {
   static const std::vector<Control> frmza = Frmza::design();
   static const std::vector<Control> frmstat = Frmstat::design();
   static const std::vector<Control> frmtext = Frmtext::design();
+  static const std::vector<Control> frmlearn = Frmlearn::design();
   if (form == "frmtext") return &frmtext;
+  if (form == "frmlearn") return &frmlearn;
   if (form == "frmstat") return &frmstat;
   if (form == "frmtre") return &frmtre;
   if (form == "frm1") return &frm1;
@@ -295,6 +298,12 @@ int ScriptRunner::execute(const std::string& line, std::string& error) {
     std::filesystem::path file = arg.substr(0, gap);
     if (file.is_relative() && !startDir_.empty()) file = startDir_ / file;
     app_.addOwnTextFile(file, gap == std::string::npos ? std::string() : trim(arg.substr(gap + 1)));
+  } else if (command == "learner") {
+    if (trim(arg).empty()) {
+      error = "learner needs a name";
+      return 2;
+    }
+    app_.dispatch([&] { app_.chooseLearnerNamed(trim(arg)); });
   } else if (command == "answer") {
     // The boxes of a scripted run are answered by its printer.
     auto* answers = dynamic_cast<ScriptOutput*>(&app_.messages());

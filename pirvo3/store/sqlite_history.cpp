@@ -20,9 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The current schema, version 2. Times are local, "YYYY-MM-DD HH:MM:SS";
+// The current schema, version 3. Times are local, "YYYY-MM-DD HH:MM:SS";
 // speeds in thousandths of a character per second, and as the typing
-// screen's captions read ('' when it had shown none).
+// screen's captions read ('' when it had shown none). Every run is a
+// learner's (their number in the list of learners); the runs of files
+// older than version 3 are the default learner's.
 constexpr const char* kSchema[] = {
     "CREATE TABLE runs ("
     " id INTEGER PRIMARY KEY,"
@@ -39,8 +41,9 @@ constexpr const char* kSchema[] = {
     " nominal_milli INTEGER NOT NULL,"
     " real_milli INTEGER NOT NULL,"
     " nominal_shown TEXT NOT NULL,"
-    " real_shown TEXT NOT NULL)",
-    "CREATE INDEX runs_by_lesson ON runs (lesson, id)",
+    " real_shown TEXT NOT NULL,"
+    " learner INTEGER NOT NULL DEFAULT 1)",
+    "CREATE INDEX runs_by_learner ON runs (learner, lesson, id)",
     // Keystrokes made while a character was expected, and the wrong ones.
     "CREATE TABLE key_stats ("
     " run_id INTEGER NOT NULL REFERENCES runs (id),"
@@ -59,7 +62,9 @@ constexpr const char* kSchema[] = {
 
 // Version 1 kept the speeds as real numbers, only the end time, no lesson
 // file, no sign of a run closed midway, and per key only the counts (table
-// key_errors): version 2 adds what was typed instead.
+// key_errors): version 2 adds what was typed instead. The runs' table is
+// made anew in the current form, so this step lands on the current
+// version at once.
 std::vector<std::string> migrationFrom1() {
   std::string files = "CASE lesson";
   for (const Lesson& lesson : lessons()) {
@@ -86,6 +91,13 @@ std::vector<std::string> migrationFrom1() {
   steps.push_back("DROP TABLE key_errors");
   steps.push_back(kSchema[3]);
   return steps;
+}
+
+// Version 2 knew one learner: its runs become the default learner's, and
+// the index leads with the learner.
+std::vector<std::string> migrationFrom2() {
+  return {"ALTER TABLE runs ADD COLUMN learner INTEGER NOT NULL DEFAULT 1",
+          "DROP INDEX IF EXISTS runs_by_lesson", kSchema[1]};
 }
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
@@ -329,11 +341,10 @@ bool SqliteHistoryStore::migrate(int from, StoreResult& result) {
   if (from == 0) {
     steps.assign(std::begin(kSchema), std::end(kSchema));
   } else {
-    // One step per version; each brings the schema one version on.
-    if (from <= 1) {
-      const std::vector<std::string> step = migrationFrom1();
-      steps.insert(steps.end(), step.begin(), step.end());
-    }
+    // One step per version, each bringing the schema to the current one
+    // from there.
+    const std::vector<std::string> step = from <= 1 ? migrationFrom1() : migrationFrom2();
+    steps.insert(steps.end(), step.begin(), step.end());
   }
   steps.push_back("PRAGMA user_version = " + std::to_string(kSchemaVersion));
   if (!exec("BEGIN IMMEDIATE", result)) return false;
@@ -423,8 +434,8 @@ bool SqliteHistoryStore::insert(const RunRecord& run, StoreResult& result) {
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
         "INSERT INTO runs (started, finished, lesson, lesson_file, test, complete, tasks, seconds,"
-        " keystrokes, errors, nominal_milli, real_milli, nominal_shown, real_shown)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        " keystrokes, errors, nominal_milli, real_milli, nominal_shown, real_shown, learner)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(qs(isoDateTime(run.started)));
     q.addBindValue(qs(isoDateTime(run.finished)));
     q.addBindValue(run.lesson);
@@ -439,6 +450,7 @@ bool SqliteHistoryStore::insert(const RunRecord& run, StoreResult& result) {
     q.addBindValue(static_cast<qlonglong>(run.realMilli));
     q.addBindValue(qs(run.nominalShown));
     q.addBindValue(qs(run.realShown));
+    q.addBindValue(static_cast<qlonglong>(learner_));
     if (!q.exec()) return rollback(q.lastError());
     id = q.lastInsertId().toLongLong();
   }
@@ -489,8 +501,9 @@ bool SqliteHistoryStore::readRuns(int lesson, std::size_t limit, bool withKeys,
   QSqlQuery q(db);
   q.prepare(QStringLiteral(
       "SELECT id, started, finished, lesson, lesson_file, test, complete, tasks, seconds,"
-      " keystrokes, errors, nominal_milli, real_milli, nominal_shown, real_shown"
-      " FROM runs WHERE lesson = ? ORDER BY id DESC LIMIT ?"));
+      " keystrokes, errors, nominal_milli, real_milli, nominal_shown, real_shown, learner"
+      " FROM runs WHERE learner = ? AND lesson = ? ORDER BY id DESC LIMIT ?"));
+  q.addBindValue(static_cast<qlonglong>(learner_));
   q.addBindValue(lesson);
   q.addBindValue(static_cast<qlonglong>(std::min<std::size_t>(limit, 1u << 30)));
   if (!q.exec()) return fail(q.lastError(), result);
@@ -511,6 +524,7 @@ bool SqliteHistoryStore::readRuns(int lesson, std::size_t limit, bool withKeys,
     run.realMilli = q.value(12).toLongLong();
     run.nominalShown = str(q.value(13));
     run.realShown = str(q.value(14));
+    run.learner = q.value(15).toLongLong();
     out.push_back(std::move(run));
   }
   if (q.lastError().isValid()) return fail(q.lastError(), result);
@@ -560,12 +574,18 @@ StoreResult SqliteHistoryStore::summary(HistorySummary& out) {
   return readHistory(out, {}, [&](bool exists, StoreResult& result) {
     if (!exists) return true;
     QSqlQuery q(QSqlDatabase::database(qs(connection_), false));
-    bool ok = q.exec(QStringLiteral("SELECT lesson, count(*) FROM runs GROUP BY lesson"));
+    q.prepare(QStringLiteral("SELECT lesson, count(*) FROM runs WHERE learner = ? GROUP BY lesson"));
+    q.addBindValue(static_cast<qlonglong>(learner_));
+    bool ok = q.exec();
     while (ok && q.next()) {
       const int lesson = q.value(0).toInt();
       if (lesson >= 0 && lesson < kLessonCount) out.runs[static_cast<std::size_t>(lesson)] = q.value(1).toInt();
     }
-    ok = ok && q.exec(QStringLiteral("SELECT lesson FROM runs ORDER BY id DESC LIMIT 1"));
+    if (ok) {
+      q.prepare(QStringLiteral("SELECT lesson FROM runs WHERE learner = ? ORDER BY id DESC LIMIT 1"));
+      q.addBindValue(static_cast<qlonglong>(learner_));
+      ok = q.exec();
+    }
     if (ok && q.next()) out.latestLesson = q.value(0).toInt();
     return ok || fail(q.lastError(), result);
   });
@@ -579,9 +599,10 @@ StoreResult SqliteHistoryStore::marks(std::int64_t targetMilli, std::vector<Less
     QSqlQuery q(QSqlDatabase::database(qs(connection_), false));
     q.prepare(QStringLiteral(
         "SELECT lesson_file, max(real_milli) FROM runs"
-        " WHERE test = 0 AND complete = 1 AND keystrokes > 0"
+        " WHERE learner = ? AND test = 0 AND complete = 1 AND keystrokes > 0"
         " AND (keystrokes - errors) * 100 >= ? * keystrokes AND real_milli >= ?"
         " GROUP BY lesson_file ORDER BY min(id)"));
+    q.addBindValue(static_cast<qlonglong>(learner_));
     q.addBindValue(kPassPercent);
     q.addBindValue(static_cast<qlonglong>(targetMilli));
     const bool ok = q.exec();
@@ -600,27 +621,30 @@ StoreResult SqliteHistoryStore::checkNow() {
   return result;
 }
 
-// The figures come from the indexes: the lesson's runs by (lesson, id),
+// The figures come from the indexes: the lesson's runs by (learner, lesson, id),
 // their tallies by run. Nothing reads more than the latest runs' rows but
 // the count of the lesson's runs, which walks its part of the index.
 bool SqliteHistoryStore::readStatistics(int lesson, std::size_t limit, std::size_t mistakes,
                                         LessonStatistics& out, StoreResult& result) {
   const QSqlDatabase db = QSqlDatabase::database(qs(connection_), false);
   const auto cap = [](std::size_t n) { return static_cast<qlonglong>(std::min<std::size_t>(n, 1u << 30)); };
+  const auto learner = static_cast<qlonglong>(learner_);
   const QString latest = QStringLiteral(
-      "run_id IN (SELECT id FROM runs WHERE lesson = ? ORDER BY id DESC LIMIT ?)");
+      "run_id IN (SELECT id FROM runs WHERE learner = ? AND lesson = ? ORDER BY id DESC LIMIT ?)");
   QSqlQuery q(db);
   if (lesson < 0) {
-    if (!q.exec(QStringLiteral("SELECT lesson FROM runs ORDER BY id DESC LIMIT 1"))) {
-      return fail(q.lastError(), result);
-    }
+    q.prepare(QStringLiteral("SELECT lesson FROM runs WHERE learner = ? ORDER BY id DESC LIMIT 1"));
+    q.addBindValue(learner);
+    if (!q.exec()) return fail(q.lastError(), result);
     if (!q.next()) return !q.lastError().isValid() || fail(q.lastError(), result);
     lesson = q.value(0).toInt();
   }
   out.lesson = lesson;
-  q.prepare(QStringLiteral("SELECT (SELECT count(*) FROM runs WHERE lesson = ?),"
-                           " EXISTS (SELECT 1 FROM runs)"));
+  q.prepare(QStringLiteral("SELECT (SELECT count(*) FROM runs WHERE learner = ? AND lesson = ?),"
+                           " EXISTS (SELECT 1 FROM runs WHERE learner = ?)"));
+  q.addBindValue(learner);
   q.addBindValue(lesson);
+  q.addBindValue(learner);
   if (!q.exec() || !q.next()) return fail(q.lastError(), result);
   out.recorded = q.value(0).toInt();
   out.any = q.value(1).toInt() != 0;
@@ -629,6 +653,7 @@ bool SqliteHistoryStore::readStatistics(int lesson, std::size_t limit, std::size
 
   q.prepare(QStringLiteral("SELECT expected, sum(presses), sum(errors) FROM key_stats WHERE ") +
             latest + QStringLiteral(" GROUP BY expected"));
+  q.addBindValue(learner);
   q.addBindValue(lesson);
   q.addBindValue(cap(limit));
   if (!q.exec()) return fail(q.lastError(), result);
@@ -642,6 +667,7 @@ bool SqliteHistoryStore::readStatistics(int lesson, std::size_t limit, std::size
   q.prepare(QStringLiteral("SELECT expected, typed, sum(count) AS n FROM key_typed WHERE ") +
             latest +
             QStringLiteral(" GROUP BY expected, typed ORDER BY n DESC, expected, typed LIMIT ?"));
+  q.addBindValue(learner);
   q.addBindValue(lesson);
   q.addBindValue(cap(limit));
   q.addBindValue(cap(mistakes));

@@ -187,17 +187,21 @@ TEST_F(Pirvo3Menu, TheKeyboardMovesTheLightAndOpensTheLitLesson) {
       {FormKey::Enter, -1},  // nothing lit yet: nothing to open
       {FormKey::Down, 0},    // the first Down lights the first lesson
       {FormKey::Down, 1},    {FormKey::Up, 0},
-      // Round from the first lesson to the own texts' entry under the
-      // seven, and on to the last lesson.
+      // Round from the first lesson to the learner's entry, the own
+      // texts' entry under the seven, and on to the last lesson.
+      {FormKey::Up, kLearnerEntry},
+      {FormKey::Down, 0},    {FormKey::Up, kLearnerEntry},
       {FormKey::Up, kOwnTextEntry},
-      {FormKey::Down, 0},    {FormKey::Up, kOwnTextEntry},
       {FormKey::Up, 6},
   };
   for (const auto& step : steps) {
     h.app.typeFormKey(step.key);
     for (int i = 0; i < kLessonCount; ++i) EXPECT_EQ(lit(h.menu(), i), i == step.lit) << i;
     EXPECT_EQ(h.menu().control("Label12").opaque, step.lit == kOwnTextEntry);
-    if (step.lit == kOwnTextEntry) {
+    EXPECT_EQ(h.menu().control("Label14").opaque, step.lit == kLearnerEntry);
+    if (step.lit == kLearnerEntry) {
+      EXPECT_EQ(h.caption(h.menu(), "Label7"), kLearnerDescription);
+    } else if (step.lit == kOwnTextEntry) {
       EXPECT_EQ(h.caption(h.menu(), "Label7"), kOwnTextDescription);
     } else if (step.lit >= 0) {
       EXPECT_EQ(h.caption(h.menu(), "Label7"), lessons()[static_cast<std::size_t>(step.lit)].description);
@@ -236,7 +240,8 @@ TEST_F(Pirvo3Menu, TabReachesTheLinksAndTheArrowsGoBackToTheLessons) {
   const struct {
     const char* key;
     const char* focus;
-  } tabs[] = {{"\t", "Label10"}, {"\t", "Label6"}, {"\t", "Label11"}, {"\t", "Label10"}};
+  } tabs[] = {{"\t", "Label10"}, {"\t", "Label6"}, {"\t", "Label11"}, {"\t", "Label14"},
+              {"\t", "Label10"}};
   for (const auto& t : tabs) {
     h.type(t.key);
     ASSERT_NE(h.menu().focus(), nullptr);
@@ -255,19 +260,23 @@ TEST_F(Pirvo3Menu, TabReachesTheLinksAndTheArrowsGoBackToTheLessons) {
   EXPECT_NE(h.app.frmstat(), nullptr);
 }
 
-TEST_F(Pirvo3Menu, TheStatisticsLinkCoversNoneOfTheDesignedControls) {
+TEST_F(Pirvo3Menu, TheAddedEntriesCoverNoneOfTheDesignedControls) {
   const Control& link = h.menu().control("Label11");
   EXPECT_EQ(link.caption, "Статистика");
   const Control& help = h.menu().control("Label10");
   EXPECT_EQ(link.font.pixels, help.font.pixels);  // in the style of the other links
   EXPECT_EQ(link.back, help.back);
-  EXPECT_LE(link.top + link.height, h.menu().height);
-  EXPECT_LE(link.left + link.width, h.menu().width);
-  for (const Control& c : h.menu().controls()) {
-    if (&c == &link) continue;
-    const bool apart = c.left + c.width <= link.left || link.left + link.width <= c.left ||
-                       c.top + c.height <= link.top || link.top + link.height <= c.top;
-    EXPECT_TRUE(apart) << c.id();
+  EXPECT_EQ(h.caption(h.menu(), "Label14"), "Ученик: Ученик");
+  for (const char* added : {"Label11", "Label14"}) {
+    const Control& entry = h.menu().control(added);
+    EXPECT_LE(entry.top + entry.height, h.menu().height) << added;
+    EXPECT_LE(entry.left + entry.width, h.menu().width) << added;
+    for (const Control& c : h.menu().controls()) {
+      if (&c == &entry) continue;
+      const bool apart = c.left + c.width <= entry.left || entry.left + entry.width <= c.left ||
+                         c.top + c.height <= entry.top || entry.top + entry.height <= c.top;
+      EXPECT_TRUE(apart) << added << " " << c.id();
+    }
   }
   h.output();
   h.click(h.menu(), "Label11");
