@@ -18,7 +18,7 @@ namespace pirvo3 {
 App::App(TimerService& timers, MessageSink& messages, Desktop& desktop, FormHost& host,
          AppConfig config)
     : timers_(timers), messages_(messages), desktop_(desktop), host_(host),
-      config_(std::move(config)) {}
+      config_(std::move(config)), learners_(defaultLearners(config_.accountName)) {}
 
 App::~App() = default;
 

@@ -58,6 +58,8 @@ constexpr const char* kSchema[] = {
     " typed TEXT NOT NULL,"
     " count INTEGER NOT NULL,"
     " PRIMARY KEY (run_id, expected, typed))",
+    // A learner's latest run, whatever its lesson, without walking theirs.
+    "CREATE INDEX runs_by_learner_latest ON runs (learner, id)",
 };
 
 // Version 1 kept the speeds as real numbers, only the end time, no lesson
@@ -90,6 +92,7 @@ std::vector<std::string> migrationFrom1() {
       " SELECT run_id, expected, presses, errors FROM key_errors");
   steps.push_back("DROP TABLE key_errors");
   steps.push_back(kSchema[3]);
+  steps.push_back(kSchema[4]);
   return steps;
 }
 
@@ -97,7 +100,7 @@ std::vector<std::string> migrationFrom1() {
 // the index leads with the learner.
 std::vector<std::string> migrationFrom2() {
   return {"ALTER TABLE runs ADD COLUMN learner INTEGER NOT NULL DEFAULT 1",
-          "DROP INDEX IF EXISTS runs_by_lesson", kSchema[1]};
+          "DROP INDEX IF EXISTS runs_by_lesson", kSchema[1], kSchema[4]};
 }
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }

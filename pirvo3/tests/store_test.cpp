@@ -428,7 +428,8 @@ TEST(Pirvo3Store, AVersionTwoFileBecomesTheDefaultLearnersHistory) {
     EXPECT_EQ(db.value("SELECT count(*) FROM runs WHERE learner = 1"), "3");
     EXPECT_EQ(db.value("SELECT count(*) FROM key_typed"), "2");
     EXPECT_EQ(db.value("SELECT count(*) FROM sqlite_master WHERE name = 'runs_by_lesson'"), "0");
-    EXPECT_EQ(db.value("SELECT count(*) FROM sqlite_master WHERE name = 'runs_by_learner'"), "1");
+    EXPECT_EQ(db.value("SELECT count(*) FROM sqlite_master WHERE name LIKE 'runs_by_learner%'"),
+              "2");
   }
 
   // Another learner: nothing of the first one's, in any reading.
