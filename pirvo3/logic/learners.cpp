@@ -145,9 +145,13 @@ LearnersLoad loadLearners(const fs::path& file, const std::string& defaultName) 
     return load;
   }
   load.status = bad == 0 ? LearnersFile::Ok : LearnersFile::Damaged;
+  load.read = list.learners.size();
   if (!list.learners.empty()) {
     if (!list.find(list.chosen)) list.chosen = list.learners.front().id;
     load.list = std::move(list);
+  } else {
+    // Numbers named by lines that made no sense stay taken.
+    load.list.lastId = std::max(load.list.lastId, list.lastId);
   }
   return load;
 }

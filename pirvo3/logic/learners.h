@@ -72,7 +72,8 @@ enum class LearnersFile {
 struct LearnersLoad {
   LearnersFile status = LearnersFile::Missing;
   LearnerList list;
-  std::string detail;  // why a file could not be read
+  std::size_t read = 0;  // learners read from the file
+  std::string detail;    // why a file could not be read
 };
 
 // Reads the list; a damaged or unreadable file gives the lines it could

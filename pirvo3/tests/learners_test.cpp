@@ -317,6 +317,17 @@ TEST(Pirvo3LearnerFile, ADamagedListIsToldAndKeptAside) {
   EXPECT_EQ(list.current().id, 9);  // past every number the file named
 }
 
+TEST(Pirvo3LearnerFile, AListWithNothingReadableGivesTheAccountsLearner) {
+  const fs::path dir = testing::freshDir("learners-garbage");
+  std::ofstream(dir / "learners.txt", std::ios::binary) << "\xFF\xFE garbage\n";
+  Harness h(dir, ",", true, dir / "texts", dir / "learners.txt");
+  EXPECT_NE(h.output().find("Ни одного ученика прочитать не удалось; занимается «Ученик». "
+                            "Прежний файл сохранён как «learners.txt.damaged-20240902-090000»."),
+            std::string::npos);
+  EXPECT_EQ(h.caption(h.menu(), "Label14"), "Ученик: Ученик");
+  EXPECT_EQ(h.history.learner(), kDefaultLearner);
+}
+
 TEST(Pirvo3LearnerFile, AListThatCannotBeReadIsLeftAsItIs) {
   const fs::path dir = testing::freshDir("learners-unreadable");
   const struct {
