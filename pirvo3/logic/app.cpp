@@ -166,17 +166,19 @@ std::filesystem::path App::textsDir() const {
   return learnerTextsDir(config_.textsDir, learner().id);
 }
 
-bool App::storeLearners(const LearnerList& list) {
+void App::storeLearners(const LearnerList& list) {
+  // The change holds for this run even when it cannot be remembered.
+  learners_ = list;
+  showLearner();
   if (!config_.learnersFile.empty() && !learnersKept_) {
     std::string why;
     if (!saveLearners(config_.learnersFile, list, why)) {
-      message(kAppTitle, "Список учеников не сохранён: " + why + ".", MessageIcon::Warning);
-      return false;
+      message(kAppTitle,
+              "Список учеников не сохранён: " + why +
+                  ". Изменение действует до конца работы программы.",
+              MessageIcon::Warning);
     }
   }
-  learners_ = list;
-  showLearner();
-  return true;
 }
 
 void App::showLearner() {
@@ -184,26 +186,30 @@ void App::showLearner() {
   if (frmlearn_) frmlearn_->showList();
 }
 
-void App::chooseLearner(std::int64_t id) {
-  if (!learners_.find(id) || id == learner().id) return;
+void App::leaveLearner() {
   // What is open belongs to the learner before: the run on the typing
   // screen is recorded as theirs.
   if (frm1_) close(*frm1_);
   if (frmstat_) close(*frmstat_);
   if (frmtext_) close(*frmtext_);
-  LearnerList list = learners_;
-  list.chosen = id;
-  // The choice holds for this run even when it cannot be remembered.
-  if (!storeLearners(list)) {
-    learners_ = list;
-    showLearner();
-  }
-  if (config_.history) config_.history->setLearner(id);
+}
+
+void App::enterLearner() {
+  if (config_.history) config_.history->setLearner(learner().id);
   // The new learner's marks, read at once (this also stands for the first
   // reading, a second after the start, if it is still to come).
   marks_.clear();
   loadMarks();
   showMarks();
+}
+
+void App::chooseLearner(std::int64_t id) {
+  if (!learners_.find(id) || id == learner().id) return;
+  leaveLearner();
+  LearnerList list = learners_;
+  list.chosen = id;
+  storeLearners(list);
+  enterLearner();
 }
 
 std::int64_t App::addLearner(const std::string& text) {
@@ -222,7 +228,8 @@ std::int64_t App::addLearner(const std::string& text) {
   const std::int64_t id = list.nextId();
   list.learners.push_back({id, name, kDefaultTargetMilli});
   list.lastId = id;
-  return storeLearners(list) ? id : 0;
+  storeLearners(list);
+  return id;
 }
 
 void App::chooseLearnerNamed(const std::string& text) {
@@ -245,7 +252,8 @@ bool App::renameLearner(std::int64_t id, const std::string& text) {
   for (Learner& l : list.learners) {
     if (l.id == id) l.name = name;
   }
-  return storeLearners(list);
+  storeLearners(list);
+  return true;
 }
 
 bool App::removeLearner(std::int64_t id) {
@@ -256,14 +264,15 @@ bool App::removeLearner(std::int64_t id) {
   }
   LearnerList list = learners_;
   std::erase_if(list.learners, [id](const Learner& l) { return l.id == id; });
+  // Removing the chosen learner chooses the first one left.
   const bool wasChosen = id == learner().id;
   if (wasChosen) {
-    // The one chosen now goes first: what is open is theirs.
-    const std::int64_t next = list.learners.front().id;
-    chooseLearner(next);
-    list.chosen = next;
+    leaveLearner();
+    list.chosen = list.learners.front().id;
   }
-  return storeLearners(list);
+  storeLearners(list);
+  if (wasChosen) enterLearner();
+  return true;
 }
 
 bool App::setLearnerTarget(std::int64_t id, std::int64_t targetMilli) {
@@ -271,13 +280,9 @@ bool App::setLearnerTarget(std::int64_t id, std::int64_t targetMilli) {
   for (Learner& l : list.learners) {
     if (l.id == id) l.targetMilli = targetMilli;
   }
-  if (!storeLearners(list)) return false;
+  storeLearners(list);
   // Passing is judged again with the new target.
-  if (id == learner().id) {
-    marks_.clear();
-    loadMarks();
-    showMarks();
-  }
+  if (id == learner().id) enterLearner();
   return true;
 }
 

@@ -177,7 +177,8 @@ class App {
   // the own texts) closes, and the menu shows the new one's marks.
   void chooseLearner(std::int64_t id);
   // Adds a learner; their number, or 0 when the name cannot be taken (a
-  // message says why).
+  // message says why). A list that cannot be written costs a message; the
+  // change holds until the program ends.
   std::int64_t addLearner(const std::string& name);
   // Chooses the learner of that name, adding one when there is none.
   void chooseLearnerNamed(const std::string& name);
@@ -224,8 +225,12 @@ class App {
   void showMarks();
   // Reads the list of learners; `news` tells of a damaged or unreadable one.
   void loadLearners(std::string& news);
-  // Writes the list; false (with a message) when it cannot be written.
-  bool storeLearners(const LearnerList& list);
+  // Makes the list the program's and writes it (a message when it cannot).
+  void storeLearners(const LearnerList& list);
+  // Closes what belongs to the chosen learner, before another is chosen.
+  void leaveLearner();
+  // Takes up the chosen learner: their history and marks.
+  void enterLearner();
   void showLearner();
 
   LearnerList learners_;

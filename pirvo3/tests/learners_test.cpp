@@ -328,6 +328,23 @@ TEST(Pirvo3LearnerFile, AListWithNothingReadableGivesTheAccountsLearner) {
   EXPECT_EQ(h.history.learner(), kDefaultLearner);
 }
 
+// A folder that cannot hold the list costs a message per change; the
+// change holds while the program runs.
+TEST(Pirvo3LearnerFile, AListThatCannotBeWrittenKeepsTheChangeForTheRun) {
+  const fs::path dir = testing::freshDir("learners-unwritable");
+  std::ofstream(dir / "plain") << "not a folder";
+  Harness h(dir, ",", true, dir / "texts", dir / "plain" / "learners.txt");
+  h.output();
+  h.app.chooseLearnerNamed("Маша");
+  const std::string out = h.output();
+  EXPECT_EQ(out.rfind("msgbox PIRVO3 | Список учеников не сохранён: не удаётся записать файл ", 0),
+            0u)
+      << out;
+  EXPECT_NE(out.find("Изменение действует до конца работы программы."), std::string::npos);
+  EXPECT_EQ(h.caption(h.menu(), "Label14"), "Ученик: Маша");
+  EXPECT_EQ(h.history.learner(), 2);
+}
+
 TEST(Pirvo3LearnerFile, AListThatCannotBeReadIsLeftAsItIs) {
   const fs::path dir = testing::freshDir("learners-unreadable");
   const struct {
