@@ -35,6 +35,7 @@
 #include "app.h"
 #include "form_view.h"
 #include "frmstat.h"
+#include "practice.h"
 #include "script.h"
 #include "sqlite_history.h"
 #include "virtual_clock.h"
@@ -166,8 +167,8 @@ int main(int argc, char** argv) {
   if (sizes.empty()) sizes = {10, 10000, 100000};
 
   const fs::path dir = fs::temp_directory_path() / ("pirvo3-history-bench-" + std::to_string(::getpid()));
-  std::printf("%9s %8s %11s %11s %11s %11s %11s %11s\n", "runs", "file MB", "check",
-              "first open", "open+check", "open", "record", "record max");
+  std::printf("%9s %8s %11s %11s %11s %11s %11s %11s %11s\n", "runs", "file MB", "check",
+              "first open", "open+check", "open", "record", "record max", "practice");
   for (int runs : sizes) {
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -181,6 +182,7 @@ int main(int argc, char** argv) {
     const std::vector<double> later(background.begin() + 1, background.end());
 
     std::vector<double> records;
+    std::vector<double> practice;
     {
       pirvo3::SqliteHistoryStore store(file);
       for (int i = 0; i < 21; ++i) {
@@ -188,10 +190,25 @@ int main(int argc, char** argv) {
         if (!store.add(typicalRun(runs + i)).ok) return 1;
         if (i > 0) records.push_back(ms(Clock::now() - start));  // the first one checks the file
       }
+      // The figures of practice (making a lesson, the statistics window's
+      // line), with the first practice run now among the latest.
+      pirvo3::RunRecord drill = typicalRun(runs + 21);
+      drill.lesson = -1;
+      drill.lessonFile = pirvo3::practiceFile(pirvo3::KeyLayout::Russian);
+      if (!store.add(drill).ok || !store.add(typicalRun(runs + 22)).ok) return 1;
+      for (int i = 0; i < 21; ++i) {
+        pirvo3::PracticeFigures figures;
+        const auto start = Clock::now();
+        if (!store.practiceFigures(drill.lessonFile, pirvo3::kPracticeRuns, figures).ok ||
+            figures.firstPractice == 0 || figures.recent.empty()) {
+          return 1;
+        }
+        practice.push_back(ms(Clock::now() - start));
+      }
     }
-    std::printf("%9d %8.1f %8.1f ms %8.1f ms %8.1f ms %8.1f ms %8.2f ms %8.2f ms\n", runs, mb,
-                check, background[0], scripted[0], median(later), median(records),
-                *std::max_element(records.begin(), records.end()));
+    std::printf("%9d %8.1f %8.1f ms %8.1f ms %8.1f ms %8.1f ms %8.2f ms %8.2f ms %8.2f ms\n", runs,
+                mb, check, background[0], scripted[0], median(later), median(records),
+                *std::max_element(records.begin(), records.end()), median(practice));
     std::fflush(stdout);
   }
   fs::remove_all(dir);

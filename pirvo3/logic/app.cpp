@@ -5,13 +5,15 @@
 #include "frm1.h"
 #include "frmlearn.h"
 #include "frmpause.h"
+#include "frmprac.h"
 #include "frmstat.h"
+#include "frmtext.h"
 #include "frmtre.h"
 #include "frmza.h"
-#include "frmtext.h"
 #include "lesson_file.h"
 #include "lessons.h"
 #include "own_text.h"
+#include "practice.h"
 
 namespace pirvo3 {
 
@@ -71,11 +73,19 @@ void App::loadMarks() {
   if (!config_.history->marks(targetMilli(), read).ok) return;
   // Runs recorded before the read are in it already.
   marks_ = std::move(read);
+  // Only whether a run has an error is wanted here: no span of runs.
+  PracticeFigures figures;
+  if (config_.history->practiceFigures(practiceFile(KeyLayout::Russian), 0, figures).ok) {
+    practiceReady_ = practiceReady_ || figures.anyError;
+  }
   showMarks();
 }
 
 void App::showMarks() {
-  if (frmtre_) frmtre_->showMarks(marks_);
+  if (frmtre_) {
+    frmtre_->showMarks(marks_);
+    frmtre_->enablePractice(practiceReady_);
+  }
   if (frmtext_) frmtext_->showMarks(marks_);
 }
 
@@ -286,6 +296,60 @@ bool App::setLearnerTarget(std::int64_t id, std::int64_t targetMilli) {
   return true;
 }
 
+void App::showFrmprac() { show(frmprac_); }
+
+void App::openPractice(KeyLayout layout) {
+  HistoryStore* store = config_.history;
+  if (!store) {
+    message(kAppTitle, "История занятий не ведётся: трудным клавишам не из чего взяться.",
+            MessageIcon::Information);
+    return;
+  }
+  PracticeFigures figures;
+  const StoreResult result = store->practiceFigures(practiceFile(layout), kPracticeRuns, figures);
+  if (!result.ok) {
+    message(kAppTitle, readFailureText(result), MessageIcon::Warning);
+    return;
+  }
+  practiceReady_ = practiceReady_ || figures.anyError;
+  if (!figures.anyError) {
+    message(kAppTitle,
+            "В истории пока нет ни одной ошибки: трудные клавиши появятся, когда они будут.",
+            MessageIcon::Information);
+    return;
+  }
+  // The words and the shares to beat: the task lines of the layout's lessons.
+  std::vector<std::string> lines;
+  for (const Lesson& lesson : lessons()) {
+    if (lesson.latin != (layout == KeyLayout::EnglishUs)) continue;
+    const LessonLines read = readLessonLines(config_.dataDir / lesson.file, kLessonLines);
+    for (std::size_t i = 1; i + 1 < read.lines.size(); ++i) lines.push_back(read.lines[i]);
+  }
+  const PracticeLesson lesson = makePractice(figures.recent, lines, layout,
+                                             practiceSeed(figures.recent, timers_.localSeconds()));
+  if (!lesson.ok) {
+    message(kAppTitle, lesson.problem, MessageIcon::Information);
+    return;
+  }
+  StoredText text;
+  text.name = kPracticeCaption + std::string(":");
+  for (std::size_t i = 0; i < lesson.weakKeys.size(); ++i) {
+    text.name += (i ? ", " : " ") + lesson.weakKeys[i].key;
+  }
+  text.file = practiceFile(layout);
+  text.layout = layout;
+  text.tasks = lesson.tasks;
+  if (!lesson.skipped.empty()) {
+    std::string keys;
+    for (const WeakKey& k : lesson.skipped) keys += (keys.empty() ? "«" : ", «") + k.key + "»";
+    message(kAppTitle,
+            "Ни в одном слове уроков нет " + keys +
+                ": урок составлен из следующих по трудности букв.",
+            MessageIcon::Information);
+  }
+  openOwnText(text);
+}
+
 bool App::addOwnTextFile(const std::filesystem::path& file, const std::string& name) {
   std::string bytes;
   const DataFile status = readDataFile(file, bytes);
@@ -352,6 +416,7 @@ void App::recordRun(const RunRecord& run) {
   if (frmstat_) frmstat_->reload();
   if (result.ok) {
     markRun(marks_, run, targetMilli());
+    practiceReady_ = practiceReady_ || run.errors > 0;
     showMarks();
   }
 }
@@ -378,6 +443,7 @@ void App::close(Form& form) {
   if (&form == frmstat_.get()) closed_.push_back(std::move(frmstat_));
   if (&form == frmtext_.get()) closed_.push_back(std::move(frmtext_));
   if (&form == frmlearn_.get()) closed_.push_back(std::move(frmlearn_));
+  if (&form == frmprac_.get()) closed_.push_back(std::move(frmprac_));
   // The dialogs act on the typing screen's state; left open without it
   // their buttons would have nothing to act on.
   if (typingScreen) {
@@ -425,6 +491,7 @@ std::vector<Form*> App::openForms() const {
   if (frmstat_) out.push_back(frmstat_.get());
   if (frmtext_) out.push_back(frmtext_.get());
   if (frmlearn_) out.push_back(frmlearn_.get());
+  if (frmprac_) out.push_back(frmprac_.get());
   return out;
 }
 

@@ -17,6 +17,7 @@
 #include "form.h"
 #include "history.h"
 #include "learners.h"
+#include "key_positions.h"
 #include "services.h"
 
 namespace pirvo3 {
@@ -28,6 +29,7 @@ class Frmza;
 class Frmstat;
 class Frmtext;
 class Frmlearn;
+class Frmprac;
 struct StoredText;
 
 // Keys that reach a control as characters.
@@ -115,7 +117,7 @@ class App {
   // The open form of that name, or null.
   Form* form(std::string_view name) const;
   // Open forms in the program's order: frmtre, frm1, frmpause, frmza,
-  // frmstat, frmtext, frmlearn.
+  // frmstat, frmtext, frmprac, frmlearn.
   std::vector<Form*> openForms() const;
   // The form that receives typing: the one last opened, raised or clicked.
   Form* activeForm() const;
@@ -127,6 +129,7 @@ class App {
   Frmstat* frmstat() const { return frmstat_.get(); }
   Frmtext* frmtext() const { return frmtext_.get(); }
   Frmlearn* frmlearn() const { return frmlearn_.get(); }
+  Frmprac* frmprac() const { return frmprac_.get(); }
 
   // --- For the forms ------------------------------------------------------
   // Loads and shows the form, or brings it to the front when it is open.
@@ -149,6 +152,16 @@ class App {
   bool addOwnTextFile(const std::filesystem::path& file, const std::string& name);
   // Opens the stored text on a fresh typing screen.
   void openOwnText(const StoredText& text);
+  // The choice of letters for the practice of the weakest keys.
+  void showFrmprac();
+  // Makes a practice lesson of the layout's weakest keys from the history
+  // and opens it on the typing screen as an own text is opened. Without a
+  // run with an error, or with too little history for the layout, a
+  // message says so and nothing opens.
+  void openPractice(KeyLayout layout);
+  // Whether the history holds a run with an error, as far as is known: read
+  // with the marks, then kept up to date with every run recorded.
+  bool practiceReady() const { return practiceReady_; }
   // Unloads a form. The typing screen takes its two dialogs with it.
   void close(Form& form);
   // Activates the form and gives the control the focus (if it can take it).
@@ -221,6 +234,7 @@ class App {
   std::unique_ptr<Frmstat> frmstat_;
   std::unique_ptr<Frmtext> frmtext_;
   std::unique_ptr<Frmlearn> frmlearn_;
+  std::unique_ptr<Frmprac> frmprac_;
   void loadMarks();
   void showMarks();
   // Reads the list of learners; `news` tells of a damaged or unreadable one.
@@ -239,6 +253,7 @@ class App {
   bool learnersKept_ = false;
 
   std::vector<LessonMark> marks_;
+  bool practiceReady_ = false;
   std::unique_ptr<FormTimer> marksTimer_;
   std::vector<Form*> stacking_;  // open forms, back to front
   std::vector<std::unique_ptr<Form>> closed_;

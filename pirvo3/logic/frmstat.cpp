@@ -6,6 +6,7 @@
 #include "colors.h"
 #include "frmtre.h"
 #include "lessons.h"
+#include "practice.h"
 #include "speed.h"
 
 namespace pirvo3 {
@@ -46,6 +47,32 @@ std::string counted(int n, const char* one, const char* few, const char* many) {
 }
 
 std::string shownChar(const std::string& c) { return c == " " ? "пробел" : "«" + c + "»"; }
+
+// What the practice of the layout's weakest keys has done: the keys
+// weakest before the first practice, their share of wrong keystrokes in
+// the latest runs before it and in the latest runs since.
+std::string practiceLine(const PracticeFigures& f, KeyLayout layout) {
+  const char* letters = layout == KeyLayout::Russian ? "русских" : "английских";
+  if (f.firstPractice == 0) {
+    return std::string("Трудные клавиши ") + letters +
+           " букв ещё не тренировали (меню, «Трудные клавиши»).";
+  }
+  std::vector<WeakKey> keys = rankWeakKeys(f.before, layout);
+  if (keys.size() > kPracticeWeakKeys) keys.resize(kPracticeWeakKeys);
+  if (keys.empty()) return {};
+  auto share = [](const std::map<std::string, KeyTally>& tallies, const std::string& key) {
+    const auto it = tallies.find(key);
+    if (it == tallies.end() || it->second.presses == 0) return std::string("—");
+    const KeyTally& t = it->second;
+    return std::to_string((t.errors * 200 + t.presses) / (2 * t.presses)) + " %";
+  };
+  std::string line = "Трудные клавиши, доля ошибок до тренировок → после них:";
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    line += (i ? ", " : " ") + shownChar(keys[i].key) + " " + share(f.before, keys[i].key) +
+            " → " + share(f.since, keys[i].key);
+  }
+  return line + " (попыток после: " + std::to_string(f.runsSince) + ")";
+}
 
 }  // namespace
 
@@ -133,6 +160,12 @@ std::vector<Control> Frmstat::design() {
   table.visible = false;
   table.font = kSmall;
   c.push_back(table);
+
+  // Under the table: whether the practised keys' error shares fell.
+  Control practice = label("Label14", 120, 9720, 10110, 255, "", kSmall, kDarkBlue, kWhite);
+  practice.visible = false;
+  practice.wordWrap = false;
+  c.push_back(practice);
   return c;
 }
 
@@ -140,7 +173,7 @@ Frmstat::Frmstat(App& app) : Form(app, "frmstat") {
   caption = "Статистика";
   back = kWhite;
   width = 10350;
-  height = 9750;
+  height = 10050;
   maxWidth = width;
   maxHeight = height;
   setControls(design());
@@ -205,6 +238,8 @@ void Frmstat::showEmpty(const std::string& text) {
   control("Label12").visible = false;
   control("Label13").visible = false;
   control("Label13").caption.clear();
+  control("Label14").visible = false;
+  control("Label14").caption.clear();
 }
 
 void Frmstat::showLesson(int index) {
@@ -320,6 +355,15 @@ void Frmstat::showLesson(int index) {
                            speed(run.nominalShown, run.nominalMilli),
                            speed(run.realShown, run.realMilli)});
   }
+
+  // A line that cannot be read is left out: the figures above stand.
+  Control& practice = control("Label14");
+  PracticeFigures figures;
+  practice.caption.clear();
+  if (store->practiceFigures(practiceFile(layout), kPracticeRuns, figures).ok) {
+    practice.caption = practiceLine(figures, layout);
+  }
+  practice.visible = !practice.caption.empty();
 }
 
 }  // namespace pirvo3

@@ -1,6 +1,8 @@
 #include "frmtre.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "app.h"
 #include "colors.h"
@@ -75,6 +77,21 @@ std::vector<Control> Frmtre::design() {
   own.wordWrap = false;
   c.push_back(own);
 
+  // The practice of the weakest keys, between the two groups of lessons,
+  // clear of the picture's line that parts them (at 2520 twips); enabled
+  // once the history holds an error.
+  Control practice = label("Label14", 340, 2130, 1560, 285, kPracticeCaption,
+                           {FontFace::MsSansSerif, 11, true, false, false}, kWhite, kMenuBlue);
+  practice.back = kWhite;
+  practice.handCursor = true;
+  practice.wordWrap = false;
+  practice.enabled = false;
+  practice.toolTip = kPracticeDisabledTip;
+  // Tab reaches it after the links (once enabled); Enter or the space bar
+  // opens it as a click does.
+  practice.tabIndex = 3;
+  practice.clickFocus = false;
+  c.push_back(practice);
 
   Control title = label("Label3", 2400, 1140, 2760, 255, "Описание",
                         {FontFace::Arial, 13, true, false, false}, kGrey, kWhite);
@@ -120,13 +137,13 @@ std::vector<Control> Frmtre::design() {
   // The learner, in the gap between the two groups: lit after the own
   // texts, and a Tab stop after the links (made after them, so that the
   // window's focus chain follows the same order).
-  Control learner = label("Label14", 340, 2160, 1860, 285, kLearnerCaption,
+  Control learner = label("Label15", 340, 2580, 1860, 285, kLearnerCaption,
                           {FontFace::MsSansSerif, 11, true, false, false}, kWhite, kMenuBlue);
   learner.back = kWhite;
   learner.handCursor = true;
   learner.wordWrap = false;
   learner.toolTip = "Выбрать ученика, добавить нового";
-  learner.tabIndex = 3;
+  learner.tabIndex = 4;
   learner.clickFocus = false;
   c.push_back(learner);
   return c;
@@ -184,15 +201,25 @@ void Frmtre::showMarks(const std::vector<LessonMark>& marks) {
 }
 
 void Frmtre::showLearner(const std::string& name) {
-  control("Label14").caption = kLearnerCaption + name;
+  control("Label15").caption = kLearnerCaption + name;
+}
+
+void Frmtre::enablePractice(bool enabled) {
+  Control& practice = control("Label14");
+  practice.enabled = enabled;
+  practice.toolTip = enabled ? "" : kPracticeDisabledTip;
 }
 
 void Frmtre::mouseMove(Control& c) {
+  if (c.name == "Label14") {
+    if (highlighted_ != kPracticeEntry) light(kPracticeEntry);
+    return;
+  }
   if (c.name == "Label12") {
     if (highlighted_ != kOwnTextEntry) light(kOwnTextEntry);
     return;
   }
-  if (c.name == "Label14") {
+  if (c.name == "Label15") {
     if (highlighted_ != kLearnerEntry) light(kLearnerEntry);
     return;
   }
@@ -202,8 +229,19 @@ void Frmtre::mouseMove(Control& c) {
 }
 
 Control& Frmtre::entry(int i) {
-  if (i == kLearnerEntry) return control("Label14");
+  if (i == kPracticeEntry) return control("Label14");
+  if (i == kLearnerEntry) return control("Label15");
   return i == kOwnTextEntry ? control("Label12") : control("Label1", i);
+}
+
+int Frmtre::nextEntry(int i, int step) {
+  static constexpr int kOrder[] = {0, 1, 2, 3, kPracticeEntry, kLearnerEntry, 4, 5, 6, kOwnTextEntry};
+  constexpr int kEntries = static_cast<int>(std::size(kOrder));
+  int at = static_cast<int>(std::find(std::begin(kOrder), std::end(kOrder), i) - std::begin(kOrder));
+  do {
+    at = (at + step + kEntries) % kEntries;
+  } while (!entry(kOrder[at]).enabled);
+  return kOrder[at];
 }
 
 void Frmtre::light(int i) {
@@ -213,9 +251,10 @@ void Frmtre::light(int i) {
   Control& c = entry(i);
   c.opaque = true;
   c.fore = kBlue;
-  control("Label7").caption = i == kLearnerEntry   ? kLearnerDescription
-                              : i == kOwnTextEntry ? kOwnTextDescription
-                                                   : lessons()[static_cast<std::size_t>(i)].description;
+  control("Label7").caption = i == kOwnTextEntry    ? kOwnTextDescription
+                              : i == kPracticeEntry ? kPracticeDescription
+                              : i == kLearnerEntry  ? kLearnerDescription
+                                                    : lessons()[static_cast<std::size_t>(i)].description;
   highlighted_ = i;
 }
 
@@ -224,22 +263,23 @@ void Frmtre::formKey(FormKey key) {
   // highlighted lesson is 1: the first Down lights the first lesson, the
   // first Up the last one.
   const bool lit = entry(highlighted_).opaque;
-  constexpr int kEntries = kLearnerEntry + 1;
   switch (key) {
     case FormKey::Down:
       // Back from the links to the lessons: Enter opens the lit one again.
       setFocus(nullptr);
-      light(lit ? (highlighted_ + 1) % kEntries : 0);
+      light(lit ? nextEntry(highlighted_, 1) : 0);
       break;
     case FormKey::Up:
       setFocus(nullptr);
-      light(lit ? (highlighted_ + kEntries - 1) % kEntries : kLessonCount - 1);
+      light(lit ? nextEntry(highlighted_, -1) : kLessonCount - 1);
       break;
     case FormKey::Enter:
       if (lit && highlighted_ == kLearnerEntry) {
         app_.showFrmlearn();
       } else if (lit && highlighted_ == kOwnTextEntry) {
         app_.showFrmtext();
+      } else if (lit && highlighted_ == kPracticeEntry) {
+        if (entry(kPracticeEntry).enabled) app_.showFrmprac();
       } else if (lit) {
         chooseLesson(highlighted_);
       }
@@ -268,6 +308,8 @@ void Frmtre::click(Control& c) {
   } else if (c.name == "Label12") {
     app_.showFrmtext();
   } else if (c.name == "Label14") {
+    app_.showFrmprac();
+  } else if (c.name == "Label15") {
     app_.showFrmlearn();
   }
 }

@@ -21,6 +21,9 @@ class Frmtre : public Form {
   void showMarks(const std::vector<LessonMark>& marks);
   // Names the chosen learner.
   void showLearner(const std::string& name);
+  // Enables the practice of the weakest keys (once the history holds a
+  // run with an error).
+  void enablePractice(bool enabled);
 
   // Index of the lesson caption last lit under the mouse.
   int highlightedLesson() const { return highlighted_; }
@@ -28,8 +31,11 @@ class Frmtre : public Form {
   static std::vector<Control> design();
 
  private:
-  // Lesson caption i, the own texts' or the learner's entry.
+  // Lesson caption i, the own texts', the practice or the learner's entry.
   Control& entry(int i);
+  // The entry after or before `i` in the order Up and Down go, which is
+  // the order on screen; a disabled entry is passed over.
+  int nextEntry(int i, int step);
   void light(int index);
   void chooseLesson(int index);
   void openHelp();
@@ -44,9 +50,19 @@ inline constexpr const char* kOwnTextDescription =
     "Свой текст из файла или вставленный: набирается как урок. Здесь же переименование "
     "и удаление своих текстов";
 
-// The menu's entry of the learner, lit after the own texts: it opens the
-// list of learners.
-inline constexpr int kLearnerEntry = 8;
+// The menu's entry of the practice of the weakest keys, between the
+// Russian and the Latin lessons; Up and Down reach it after "Четвёртый урок".
+inline constexpr int kPracticeEntry = 8;
+inline constexpr const char* kPracticeCaption = "Трудные клавиши";
+inline constexpr const char* kPracticeDescription =
+    "Урок из слов, в которых много букв с вашими частыми ошибками (по последним попыткам). "
+    "Русские или английские буквы — на выбор";
+inline constexpr const char* kPracticeDisabledTip =
+    "Появится, когда в истории будет хоть одна ошибка";
+
+// The menu's entry of the learner, under the practice and the picture's
+// line that parts the two groups of lessons: it opens the list of learners.
+inline constexpr int kLearnerEntry = 9;
 inline constexpr const char* kLearnerCaption = "Ученик: ";
 inline constexpr const char* kLearnerDescription =
     "У каждого ученика своя история, свои тексты и свои пройденные уроки. Здесь выбор, "

@@ -77,6 +77,36 @@ StoreResult MemoryHistoryStore::marks(std::int64_t targetMilli, std::vector<Less
   return r;
 }
 
+StoreResult MemoryHistoryStore::practiceFigures(const std::string& practiceFile,
+                                                std::size_t runs, PracticeFigures& out) {
+  out = {};
+  StoreResult r = result();
+  if (!r.ok) return r;
+  // Sums the tallies of the latest `runs` records of [from, to).
+  auto sum = [&](std::size_t from, std::size_t to, std::map<std::string, KeyTally>& keys) {
+    const std::size_t start = to - std::min(runs, to - from);
+    for (std::size_t i = start; i < to; ++i) {
+      for (const auto& [expected, tally] : records[i].keys) {
+        keys[expected].presses += tally.presses;
+        keys[expected].errors += tally.errors;
+      }
+    }
+    return static_cast<int>(to - start);
+  };
+  std::size_t first = records.size();
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    out.anyError = out.anyError || records[i].errors > 0;
+    if (first == records.size() && records[i].lessonFile == practiceFile) first = i;
+  }
+  sum(0, records.size(), out.recent);
+  if (first < records.size()) {
+    out.firstPractice = records[first].id;
+    out.runsBefore = sum(0, first, out.before);
+    out.runsSince = sum(first, records.size(), out.since);
+  }
+  return r;
+}
+
 PassVerdict judgeRun(const RunRecord& run, std::int64_t targetMilli) {
   PassVerdict v;
   v.whole = run.complete && !run.test && run.keystrokes > 0;
@@ -132,7 +162,10 @@ StoreResult MemoryHistoryStore::lessonStatistics(int lesson, std::size_t limit,
   for (const RunRecord& run : records) {
     if (run.learner == learner_) mine.push_back(run);
   }
-  if (lesson < 0) lesson = mine.empty() ? -1 : mine.back().lesson;
+  if (lesson < 0) {
+    // The latest run of a lesson: own texts and practice have none.
+    for (auto it = mine.rbegin(); it != mine.rend() && lesson < 0; ++it) lesson = it->lesson;
+  }
   if (lesson < 0) return r;
   std::vector<RunRecord> latest;
   for (const RunRecord& run : mine) {

@@ -144,6 +144,23 @@ struct LessonStatistics {
 // to the caller.
 LessonStatistics statisticsOf(std::vector<RunRecord> runs, std::size_t mistakes);
 
+// Keystrokes and wrong ones per expected character (typedInstead left
+// empty) over spans of the latest runs, for the practice of the weakest
+// keys.
+struct PracticeFigures {
+  bool anyError = false;  // some run of the history has a wrong keystroke
+  // The latest runs, of any lesson or text.
+  std::map<std::string, KeyTally> recent;
+  // The first run recorded under the practice file, 0 when there is none;
+  // the latest runs before it, and the latest from it on.
+  std::int64_t firstPractice = 0;
+  std::map<std::string, KeyTally> before;
+  std::map<std::string, KeyTally> since;
+  int runsBefore = 0;
+  int runsSince = 0;
+  bool operator==(const PracticeFigures&) const = default;
+};
+
 struct HistorySummary {
   std::array<int, kLessonCount> runs{};  // recorded runs per lesson
   int latestLesson = -1;                 // lesson of the latest run, -1 none
@@ -167,9 +184,14 @@ class HistoryStore {
   virtual StoreResult marks(std::int64_t targetMilli, std::vector<LessonMark>& out) = 0;
   // The statistics window's figures of a lesson: its latest `limit` runs
   // and the `mistakes` most frequent wrong keys over them. Lesson -1: the
-  // lesson of the latest run, if any.
+  // lesson of the latest run of a lesson (not an own text), if any.
   virtual StoreResult lessonStatistics(int lesson, std::size_t limit, std::size_t mistakes,
                                        LessonStatistics& out) = 0;
+  // The keys' figures of practice: each span the latest `runs` runs (see
+  // PracticeFigures); `practiceFile` the lesson file practice is recorded
+  // under.
+  virtual StoreResult practiceFigures(const std::string& practiceFile, std::size_t runs,
+                                      PracticeFigures& out) = 0;
   // While held (by an open window), the store keeps what it needs open
   // between operations; otherwise it lets go of it after each one. Holds
   // nest.
@@ -189,6 +211,8 @@ class MemoryHistoryStore : public HistoryStore {
   StoreResult marks(std::int64_t targetMilli, std::vector<LessonMark>& out) override;
   StoreResult lessonStatistics(int lesson, std::size_t limit, std::size_t mistakes,
                                LessonStatistics& out) override;
+  StoreResult practiceFigures(const std::string& practiceFile, std::size_t runs,
+                              PracticeFigures& out) override;
 
   // Every learner's runs, in the order added.
   std::vector<RunRecord> records;

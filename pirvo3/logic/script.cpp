@@ -9,6 +9,7 @@
 #include "frm1.h"
 #include "frmpause.h"
 #include "frmstat.h"
+#include "frmprac.h"
 #include "frmtext.h"
 #include "frmlearn.h"
 #include "frmtre.h"
@@ -50,8 +51,10 @@ const std::vector<Control>* designOf(const std::string& form) {
   static const std::vector<Control> frmza = Frmza::design();
   static const std::vector<Control> frmstat = Frmstat::design();
   static const std::vector<Control> frmtext = Frmtext::design();
+  static const std::vector<Control> frmprac = Frmprac::design();
   static const std::vector<Control> frmlearn = Frmlearn::design();
   if (form == "frmtext") return &frmtext;
+  if (form == "frmprac") return &frmprac;
   if (form == "frmlearn") return &frmlearn;
   if (form == "frmstat") return &frmstat;
   if (form == "frmtre") return &frmtre;
@@ -304,6 +307,12 @@ int ScriptRunner::execute(const std::string& line, std::string& error) {
       return 2;
     }
     app_.dispatch([&] { app_.chooseLearnerNamed(trim(arg)); });
+  } else if (command == "practice") {
+    if (arg != "ru" && arg != "en") {
+      error = "practice needs ru or en, not '" + arg + "'";
+      return 2;
+    }
+    app_.openPractice(arg == "ru" ? KeyLayout::Russian : KeyLayout::EnglishUs);
   } else if (command == "answer") {
     // The boxes of a scripted run are answered by its printer.
     auto* answers = dynamic_cast<ScriptOutput*>(&app_.messages());

@@ -6,7 +6,8 @@
 //   key up|down|enter|esc|f1 (to the active form)
 //   wait MS   close FORM   dump [FORM]   shot FORM PATH
 //   answer BUTTON (the next box offering that button is answered with it)
-//   open-text FILE [NAME]   learner NAME (chosen, added when new)
+//   open-text FILE [NAME]   practice ru|en
+//   learner NAME (chosen, added when new)
 // Printed: open FORM, closed FORM, msgbox TITLE | TEXT, url URL, exit, and
 // the dump lines.
 #pragma once

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 #include <QDateTime>
@@ -636,7 +637,9 @@ bool SqliteHistoryStore::readStatistics(int lesson, std::size_t limit, std::size
       "run_id IN (SELECT id FROM runs WHERE learner = ? AND lesson = ? ORDER BY id DESC LIMIT ?)");
   QSqlQuery q(db);
   if (lesson < 0) {
-    q.prepare(QStringLiteral("SELECT lesson FROM runs WHERE learner = ? ORDER BY id DESC LIMIT 1"));
+    // The latest run of a lesson: own texts and practice have none.
+    q.prepare(QStringLiteral(
+        "SELECT lesson FROM runs WHERE learner = ? AND lesson >= 0 ORDER BY id DESC LIMIT 1"));
     q.addBindValue(learner);
     if (!q.exec()) return fail(q.lastError(), result);
     if (!q.next()) return !q.lastError().isValid() || fail(q.lastError(), result);
@@ -690,6 +693,75 @@ StoreResult SqliteHistoryStore::lessonStatistics(int lesson, std::size_t limit,
     // One snapshot of the file for all the figures.
     if (!exec("BEGIN", result)) return false;
     const bool read = readStatistics(lesson, limit, mistakes, out, result);
+    StoreResult ignored;
+    exec(read ? "COMMIT" : "ROLLBACK", read ? result : ignored);
+    return read && result.ok;
+  });
+}
+
+// Every figure comes from an index: the runs by id (their rowid), the
+// practice file's first run by (lesson, id) among the runs of no lesson,
+// the tallies by run. Each span sums the key rows of at most `runs` runs.
+bool SqliteHistoryStore::readPractice(const std::string& practiceFile, std::size_t runs,
+                                      PracticeFigures& out, StoreResult& result) {
+  const QSqlDatabase db = QSqlDatabase::database(qs(connection_), false);
+  const auto limit = static_cast<qlonglong>(std::min<std::size_t>(runs, 1u << 30));
+  QSqlQuery q(db);
+  // Whether any run has an error: the walk stops at the first one.
+  if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM runs WHERE errors > 0)")) ||
+      !q.next()) {
+    return fail(q.lastError(), result);
+  }
+  out.anyError = q.value(0).toInt() != 0;
+  q.prepare(QStringLiteral(
+      "SELECT id FROM runs WHERE lesson = -1 AND lesson_file = ? ORDER BY id LIMIT 1"));
+  q.addBindValue(qs(practiceFile));
+  if (!q.exec()) return fail(q.lastError(), result);
+  if (q.next()) out.firstPractice = q.value(0).toLongLong();
+  if (q.lastError().isValid()) return fail(q.lastError(), result);
+
+  // The tallies and the number of the latest `runs` runs with from <= id < to.
+  auto span = [&](std::int64_t from, std::int64_t to, std::map<std::string, KeyTally>& keys,
+                  int* count) {
+    const QString latest = QStringLiteral(
+        "SELECT id FROM runs WHERE id >= ? AND id < ? ORDER BY id DESC LIMIT ?");
+    QSqlQuery k(db);
+    k.prepare(QStringLiteral("SELECT expected, sum(presses), sum(errors) FROM key_stats"
+                             " WHERE run_id IN (") +
+              latest + QStringLiteral(") GROUP BY expected"));
+    k.addBindValue(static_cast<qlonglong>(from));
+    k.addBindValue(static_cast<qlonglong>(to));
+    k.addBindValue(limit);
+    if (!k.exec()) return fail(k.lastError(), result);
+    while (k.next()) {
+      KeyTally& tally = keys[str(k.value(0))];
+      tally.presses = k.value(1).toInt();
+      tally.errors = k.value(2).toInt();
+    }
+    if (k.lastError().isValid()) return fail(k.lastError(), result);
+    if (!count) return true;
+    k.prepare(QStringLiteral("SELECT count(*) FROM (") + latest + QStringLiteral(")"));
+    k.addBindValue(static_cast<qlonglong>(from));
+    k.addBindValue(static_cast<qlonglong>(to));
+    k.addBindValue(limit);
+    if (!k.exec() || !k.next()) return fail(k.lastError(), result);
+    *count = k.value(0).toInt();
+    return true;
+  };
+  constexpr std::int64_t kAll = std::numeric_limits<std::int64_t>::max();
+  if (!span(0, kAll, out.recent, nullptr)) return false;
+  if (out.firstPractice == 0) return true;
+  return span(0, out.firstPractice, out.before, &out.runsBefore) &&
+         span(out.firstPractice, kAll, out.since, &out.runsSince);
+}
+
+StoreResult SqliteHistoryStore::practiceFigures(const std::string& practiceFile,
+                                                std::size_t runs, PracticeFigures& out) {
+  return readHistory(out, {}, [&](bool exists, StoreResult& result) {
+    if (!exists) return true;
+    // One snapshot of the file for all the figures.
+    if (!exec("BEGIN", result)) return false;
+    const bool read = readPractice(practiceFile, runs, out, result);
     StoreResult ignored;
     exec(read ? "COMMIT" : "ROLLBACK", read ? result : ignored);
     return read && result.ok;

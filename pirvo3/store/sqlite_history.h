@@ -58,6 +58,8 @@ class SqliteHistoryStore : public HistoryStore {
   StoreResult marks(std::int64_t targetMilli, std::vector<LessonMark>& out) override;
   StoreResult lessonStatistics(int lesson, std::size_t limit, std::size_t mistakes,
                                LessonStatistics& out) override;
+  StoreResult practiceFigures(const std::string& practiceFile, std::size_t runs,
+                              PracticeFigures& out) override;
   void hold() override;
   void release() override;
 
@@ -107,6 +109,8 @@ class SqliteHistoryStore : public HistoryStore {
                 StoreResult& result);
   bool readStatistics(int lesson, std::size_t limit, std::size_t mistakes, LessonStatistics& out,
                       StoreResult& result);
+  bool readPractice(const std::string& practiceFile, std::size_t runs, PracticeFigures& out,
+                    StoreResult& result);
   bool insert(const RunRecord& run, StoreResult& result);
   // One reading of the history: `read(exists, result)` fills `out` from the
   // open file (exists false: there is no file yet) and says whether it

@@ -115,11 +115,12 @@ class Pirvo3Learners : public ::testing::Test {
 
   Frmtre& menu() { return h.menu(); }
   Frmlearn& dialog() { return *h.app.frmlearn(); }
-  // Opens the list from the menu by keys: Up from the first lesson lights
-  // the learner's entry.
+  // Opens the list from the menu by keys: Down, as often as it takes to
+  // reach the learner's entry between the two groups of lessons.
   void openList() {
-    h.app.formKey(menu(), FormKey::Down);
-    h.app.formKey(menu(), FormKey::Up);
+    for (int i = 0; i < 11 && !menu().control("Label15").opaque; ++i) {
+      h.app.formKey(menu(), FormKey::Down);
+    }
     h.app.formKey(menu(), FormKey::Enter);
     ASSERT_NE(h.app.frmlearn(), nullptr);
   }
@@ -140,7 +141,7 @@ class Pirvo3Learners : public ::testing::Test {
 };
 
 TEST_F(Pirvo3Learners, TheFirstStartAsksNothingAndWritesNothing) {
-  EXPECT_EQ(h.caption(menu(), "Label14"), "Ученик: Ученик");
+  EXPECT_EQ(h.caption(menu(), "Label15"), "Ученик: Ученик");
   EXPECT_EQ(h.output(), "");
   EXPECT_FALSE(fs::exists(dir / "learners.txt"));
   EXPECT_EQ(h.app.textsDir(), dir / "texts");
@@ -156,7 +157,7 @@ TEST_F(Pirvo3Learners, LearnersAreKeptApart) {
 
   h.app.chooseLearnerNamed("Маша");
   EXPECT_EQ(h.output(), "");
-  EXPECT_EQ(h.caption(menu(), "Label14"), "Ученик: Маша");
+  EXPECT_EQ(h.caption(menu(), "Label15"), "Ученик: Маша");
   EXPECT_EQ(h.caption(menu(), "Label13", 0), "");
   EXPECT_EQ(h.app.textsDir(), dir / "texts-2");
   h.app.showFrmtext();
@@ -236,7 +237,7 @@ TEST_F(Pirvo3Learners, TheListDialogWorksFromTheKeys) {
   // Tab reaches the name; Enter adds the learner and chooses them.
   h.type("\tМаша\r");
   EXPECT_EQ(h.app.frmlearn(), nullptr);
-  EXPECT_EQ(h.caption(menu(), "Label14"), "Ученик: Маша");
+  EXPECT_EQ(h.caption(menu(), "Label15"), "Ученик: Маша");
   EXPECT_EQ(h.output(), "closed frmlearn\n");
 
   openList();
@@ -257,14 +258,14 @@ TEST_F(Pirvo3Learners, TheListDialogWorksFromTheKeys) {
   h.app.typeFormKey(FormKey::Up);
   EXPECT_EQ(dialog().litLearner(), kDefaultLearner);
   h.app.typeFormKey(FormKey::Enter);
-  EXPECT_EQ(h.caption(menu(), "Label14"), "Ученик: Ученик");
+  EXPECT_EQ(h.caption(menu(), "Label15"), "Ученик: Ученик");
 
   // Rename the lit one from the name field.
   openList();
   h.type("\tСаша");
   h.click(dialog(), "Command3");
   EXPECT_EQ(h.caption(dialog(), "Label2", 0), "Саша — цель 2 зн./с (сейчас)");
-  EXPECT_EQ(h.caption(menu(), "Label14"), "Ученик: Саша");
+  EXPECT_EQ(h.caption(menu(), "Label15"), "Ученик: Саша");
 
   // Removing asks first; OK alone keeps the learner.
   h.output();
@@ -275,7 +276,7 @@ TEST_F(Pirvo3Learners, TheListDialogWorksFromTheKeys) {
   h.click(dialog(), "Command4");
   ASSERT_EQ(h.app.learners().learners.size(), 1u);
   // The chosen one went: the one left is chosen now.
-  EXPECT_EQ(h.caption(menu(), "Label14"), "Ученик: Маша");
+  EXPECT_EQ(h.caption(menu(), "Label15"), "Ученик: Маша");
   EXPECT_EQ(h.caption(dialog(), "Label2", 0), "Маша — цель 2,5 зн./с (сейчас)");
   h.output();
   h.printer.answerNext("Удалить");
@@ -286,7 +287,7 @@ TEST_F(Pirvo3Learners, TheListDialogWorksFromTheKeys) {
 
   // All of it is remembered for the next start.
   Harness next(dir, ",", true, dir / "texts", dir / "learners.txt");
-  EXPECT_EQ(next.caption(next.menu(), "Label14"), "Ученик: Маша");
+  EXPECT_EQ(next.caption(next.menu(), "Label15"), "Ученик: Маша");
   EXPECT_EQ(next.app.targetMilli(), 2500);
   EXPECT_EQ(next.app.learners().nextId(), 3);
   EXPECT_EQ(next.output(), "open frmtre\n");
@@ -305,7 +306,7 @@ TEST(Pirvo3LearnerFile, ADamagedListIsToldAndKeptAside) {
             std::string::npos)
       << out;
   EXPECT_EQ(readFile(dir / "learners.txt.damaged-20240902-090000"), damaged);
-  EXPECT_EQ(h.caption(h.menu(), "Label14"), "Ученик: Маша");
+  EXPECT_EQ(h.caption(h.menu(), "Label15"), "Ученик: Маша");
   EXPECT_EQ(h.history.learner(), 7);
   // A change writes a whole list again.
   h.app.chooseLearnerNamed("Петя");
@@ -324,7 +325,7 @@ TEST(Pirvo3LearnerFile, AListWithNothingReadableGivesTheAccountsLearner) {
   EXPECT_NE(h.output().find("Ни одного ученика прочитать не удалось; занимается «Ученик». "
                             "Прежний файл сохранён как «learners.txt.damaged-20240902-090000»."),
             std::string::npos);
-  EXPECT_EQ(h.caption(h.menu(), "Label14"), "Ученик: Ученик");
+  EXPECT_EQ(h.caption(h.menu(), "Label15"), "Ученик: Ученик");
   EXPECT_EQ(h.history.learner(), kDefaultLearner);
 }
 
@@ -341,7 +342,7 @@ TEST(Pirvo3LearnerFile, AListThatCannotBeWrittenKeepsTheChangeForTheRun) {
             0u)
       << out;
   EXPECT_NE(out.find("Изменение действует до конца работы программы."), std::string::npos);
-  EXPECT_EQ(h.caption(h.menu(), "Label14"), "Ученик: Маша");
+  EXPECT_EQ(h.caption(h.menu(), "Label15"), "Ученик: Маша");
   EXPECT_EQ(h.history.learner(), 2);
 }
 
@@ -358,12 +359,12 @@ TEST(Pirvo3LearnerFile, AListThatCannotBeReadIsLeftAsItIs) {
     const std::string out = h.output();
     EXPECT_NE(out.find("msgbox PIRVO3 | Список учеников не читается"), std::string::npos)
         << c.what << out;
-    EXPECT_EQ(h.caption(h.menu(), "Label14"), "Ученик: Ученик") << c.what;
+    EXPECT_EQ(h.caption(h.menu(), "Label15"), "Ученик: Ученик") << c.what;
     // The program works on, without writing over the file.
     const auto before = fs::status(dir / "learners.txt").type();
     const auto size = c.kind == testing::OddFile::Folder ? 0 : fs::file_size(dir / "learners.txt");
     h.app.chooseLearnerNamed("Маша");
-    EXPECT_EQ(h.caption(h.menu(), "Label14"), "Ученик: Маша") << c.what;
+    EXPECT_EQ(h.caption(h.menu(), "Label15"), "Ученик: Маша") << c.what;
     EXPECT_EQ(fs::status(dir / "learners.txt").type(), before) << c.what;
     if (c.kind != testing::OddFile::Folder) {
       EXPECT_EQ(fs::file_size(dir / "learners.txt"), size) << c.what;

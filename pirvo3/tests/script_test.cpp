@@ -50,6 +50,7 @@ TEST(Pirvo3Script, UnknownCommandsAndControlsStopTheRunWithStatusTwo) {
       {"close frmza\n", "line 1: form frmza is not open\n"},
       {"wait soon\n", "line 1: wait needs a number of milliseconds, not 'soon'\n"},
       {"key left\n", "line 1: key needs one of up, down, enter, esc, f1, f2, not 'left'\n"},
+      {"practice de\n", "line 1: practice needs ru or en, not 'de'\n"},
   };
   for (const auto& c : cases) {
     const ScriptRun r = runScript(dir, c.script);
@@ -109,7 +110,9 @@ TEST(Pirvo3Script, DumpListsEveryControlInAStableOrder) {
       "frmtre.Label13(4) visible=1 enabled=1 bg=#123C96 fg=#7CFC8A caption=",
       "frmtre.Label13(5) visible=1 enabled=1 bg=#123C96 fg=#7CFC8A caption=",
       "frmtre.Label13(6) visible=1 enabled=1 bg=#123C96 fg=#7CFC8A caption=",
-      "frmtre.Label14 visible=1 enabled=1 bg=#123C96 fg=#FFFFFF caption=Ученик: Ученик",
+      // Enabled once the history holds a run with an error.
+      "frmtre.Label14 visible=1 enabled=0 bg=#123C96 fg=#FFFFFF caption=Трудные клавиши",
+      "frmtre.Label15 visible=1 enabled=1 bg=#123C96 fg=#FFFFFF caption=Ученик: Ученик",
       "frmtre.Label2 visible=1 enabled=1 bg=#123C96 fg=#9CCBFF caption=Выберите урок ",
       "frmtre.Label3 visible=1 enabled=1 bg=#FFFFFF fg=#808080 caption=Описание",
       "frmtre.Label4(0) visible=1 enabled=1 bg=#123C96 fg=#FFFFFF caption=R\\nU\\nS",
@@ -170,7 +173,7 @@ TEST(Pirvo3Script, LearnerChoosesAndAddsTheLearner) {
                 .find("open frmtre\nfrmtre caption=Таприкон\n"),
             2u);
   const std::string again = run("dump frmtre\nlearner\n");
-  EXPECT_NE(again.find("frmtre.Label14 visible=1 enabled=1 bg=#123C96 fg=#FFFFFF "
+  EXPECT_NE(again.find("frmtre.Label15 visible=1 enabled=1 bg=#123C96 fg=#FFFFFF "
                        "caption=Ученик: Маша\n"),
             std::string::npos)
       << again;

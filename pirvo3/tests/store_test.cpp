@@ -259,6 +259,70 @@ TEST(Pirvo3Store, TheStatisticsFiguresAreThoseOfTheLatestRuns) {
   EXPECT_TRUE(none.latest.empty());
 }
 
+// The practice figures are the key sums of the same spans the store in
+// memory computes: the latest runs, and those before and since the first
+// practice run.
+TEST(Pirvo3Store, ThePracticeFiguresSpanTheRunsAroundTheFirstPractice) {
+  const fs::path file = freshDir() / "history.sqlite";
+  SqliteHistoryStore store(file);
+  MemoryHistoryStore memory;
+  PracticeFigures empty;
+  ASSERT_TRUE(store.practiceFigures("practice-ru", 5, empty).ok);
+  EXPECT_EQ(empty, PracticeFigures{});
+  EXPECT_FALSE(fs::exists(file));
+
+  for (int i = 0; i < 12; ++i) {
+    RunRecord run = sampleRun(i % 4, i);
+    run.errors = i < 2 ? 0 : 1;
+    run.keys["ы"] = {10 + i, i < 6 ? 5 : 1, {}};
+    if (i == 6 || i == 9) {  // practice runs; one of the other layout between
+      run.lesson = -1;
+      run.lessonFile = "practice-ru";
+    } else if (i == 8) {
+      run.lesson = -1;
+      run.lessonFile = "practice-en";
+    }
+    ASSERT_TRUE(store.add(run).ok);
+    ASSERT_TRUE(memory.add(run).ok);
+    for (const char* practice : {"practice-ru", "practice-en", "practice-xx"}) {
+      for (std::size_t runs : {1u, 3u, 30u}) {
+        PracticeFigures fromSql;
+        PracticeFigures fromRuns;
+        ASSERT_TRUE(store.practiceFigures(practice, runs, fromSql).ok);
+        ASSERT_TRUE(memory.practiceFigures(practice, runs, fromRuns).ok);
+        EXPECT_EQ(fromSql, fromRuns) << "after run " << i << ", " << practice << ", " << runs;
+      }
+    }
+  }
+  // Worked out by hand: the first Russian practice is run 7 (run 6 of the
+  // loop); three runs before it are 3, 4 and 5 of the loop, three since it
+  // are 9, 10 and 11.
+  PracticeFigures f;
+  ASSERT_TRUE(store.practiceFigures("practice-ru", 3, f).ok);
+  EXPECT_TRUE(f.anyError);
+  EXPECT_EQ(f.firstPractice, 7);
+  EXPECT_EQ(f.runsBefore, 3);
+  EXPECT_EQ(f.runsSince, 3);
+  EXPECT_EQ(f.before["ы"], (KeyTally{13 + 14 + 15, 15, {}}));
+  EXPECT_EQ(f.since["ы"], (KeyTally{19 + 20 + 21, 3, {}}));
+  EXPECT_EQ(f.recent["ы"], f.since["ы"]);
+  EXPECT_TRUE(f.since["л"].typedInstead.empty());
+
+  // A practice run last: the statistics window, asked for the lesson of
+  // the latest run, shows the latest lesson's, not the practice's.
+  RunRecord practice = sampleRun(0, 12);
+  practice.lesson = -1;
+  practice.lessonFile = "practice-ru";
+  ASSERT_TRUE(store.add(practice).ok);
+  ASSERT_TRUE(memory.add(practice).ok);
+  LessonStatistics fromSql;
+  LessonStatistics fromRuns;
+  ASSERT_TRUE(store.lessonStatistics(-1, 20, 3, fromSql).ok);
+  ASSERT_TRUE(memory.lessonStatistics(-1, 20, 3, fromRuns).ok);
+  EXPECT_EQ(fromSql.lesson, 3);
+  EXPECT_EQ(fromSql, fromRuns);
+}
+
 // A window holds the store: the file stays open between operations until
 // the window lets go, or until an operation fails.
 TEST(Pirvo3Store, AHeldStoreKeepsTheFileOpenUntilReleasedOrFailed) {

@@ -304,7 +304,7 @@ TEST_F(Pirvo3Window, TheStatisticsWindowDrawsItsChartTableAndKeys) {
   ASSERT_NE(stat, nullptr);
   FormView* v = otherWindows.view(*stat);
   ASSERT_NE(v, nullptr);
-  EXPECT_EQ(v->size(), QSize(690, 650));
+  EXPECT_EQ(v->size(), QSize(690, 670));  // the practice line under the table
   EXPECT_EQ(v->windowTitle(), QString("Статистика"));
 
   // The chart comes from the plugin, loaded by now and not before.
@@ -410,7 +410,7 @@ TEST(Pirvo3Keyboard, EveryFormIsReachedWithTheKeyboardOnly) {
   // Tab reaches the name and Enter adds the learner and chooses them.
   activate(app.frmtre());
   press(Qt::Key_Tab);
-  EXPECT_EQ(focused(app.frmtre()), "Label14");
+  EXPECT_EQ(focused(app.frmtre()), "Label15");
   press(Qt::Key_Return);
   activate(app.frmlearn());
   EXPECT_EQ(focused(app.frmlearn()), "form");
@@ -422,7 +422,7 @@ TEST(Pirvo3Keyboard, EveryFormIsReachedWithTheKeyboardOnly) {
   press(Qt::Key_Return, "\r");
   EXPECT_EQ(app.frmlearn(), nullptr);
   EXPECT_EQ(app.learner().name, "Маша");
-  EXPECT_EQ(app.frmtre()->control("Label14").caption, "Ученик: Маша");
+  EXPECT_EQ(app.frmtre()->control("Label15").caption, "Ученик: Маша");
 
   activate(app.frmtre());
   out.str("");
@@ -560,8 +560,9 @@ TEST(Pirvo3Gif, PlainReaderDrawsWhatQtsReaderDraws) {
     const QImage qt = QImage::fromData(c.gif, "GIF");
     ASSERT_FALSE(qt.isNull()) << c.name;
     ASSERT_FALSE(mine.isNull()) << c.name;
-    EXPECT_EQ(mine.format(), QImage::Format_RGB32) << c.name;
-    EXPECT_TRUE(mine == qt.convertToFormat(QImage::Format_RGB32)) << c.name;
+    EXPECT_EQ(mine.format(), QImage::Format_Indexed8) << c.name;
+    EXPECT_TRUE(mine.convertToFormat(QImage::Format_RGB32) == qt.convertToFormat(QImage::Format_RGB32))
+        << c.name;
   }
 }
 

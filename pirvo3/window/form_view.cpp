@@ -14,7 +14,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTableWidget>
 
@@ -25,6 +24,33 @@
 namespace pirvo3 {
 
 namespace {
+
+// A run of eight blanks or more in a wrapped caption becomes a line break;
+// shorter runs stay as they are.
+QString breakAtBlankRuns(const QString& caption) {
+  constexpr qsizetype kRun = 8;
+  QString shown;
+  shown.reserve(caption.size());
+  qsizetype blanks = 0;
+  auto flush = [&] {
+    if (blanks >= kRun) {
+      shown += QLatin1Char('\n');
+    } else {
+      shown += QString(blanks, QLatin1Char(' '));
+    }
+    blanks = 0;
+  };
+  for (const QChar ch : caption) {
+    if (ch == QLatin1Char(' ')) {
+      ++blanks;
+      continue;
+    }
+    flush();
+    shown += ch;
+  }
+  flush();
+  return shown;
+}
 
 QColor color(Rgb rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -456,9 +482,7 @@ void FormView::syncItem(const Item& item) {
     // Runs of blanks in a wrapped caption stand for line breaks: they fill
     // the rest of a line so that the next piece starts on a new one, which
     // Qt's line breaking would not do with blanks.
-    static const QRegularExpression kBlankRun(QStringLiteral(" {8,}"));
-    const QString shown = c.wordWrap ? QString(caption).replace(kBlankRun, QStringLiteral("\n"))
-                                     : caption;
+    const QString shown = c.wordWrap ? breakAtBlankRuns(caption) : caption;
     if (label->text() != shown) label->setText(shown);
     Qt::Alignment align = Qt::AlignTop;
     align |= c.align == Alignment::Center ? Qt::AlignHCenter : Qt::AlignLeft;
@@ -490,7 +514,7 @@ void FormView::syncItem(const Item& item) {
 void FormView::loadPicture() {
   if (form_->picture == picturePath_) return;
   picturePath_ = form_->picture;
-  picture_ = QPixmap();
+  picture_ = QImage();
   if (picturePath_.empty()) return;
   // The plain GIF the program ships is read here; anything else, and a
   // file that cannot be read, goes to Qt's reader, whose error is shown.
@@ -498,7 +522,7 @@ void FormView::loadPicture() {
   if (file.open(QIODevice::ReadOnly)) {
     const QImage plain = readPlainGif(file.readAll());
     if (!plain.isNull()) {
-      picture_ = QPixmap::fromImage(plain);
+      picture_ = plain;
       return;
     }
   }
@@ -509,14 +533,14 @@ void FormView::loadPicture() {
               << reader.errorString().toStdString() << "; the form shows without it\n";
     return;
   }
-  picture_ = QPixmap::fromImage(image);
+  picture_ = image;
 }
 
 void FormView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const Rgb back = form_ ? form_->back : 0xFFFFFF;
   p.fillRect(rect(), color(back));
-  if (!picture_.isNull()) p.drawPixmap(0, 0, picture_);
+  if (!picture_.isNull()) p.drawImage(0, 0, picture_);
   if (form_ && form_->paintedPicture) {
     // The typing screen's own background: white paper with a faint blue
     // shade at the bottom and fine ruling behind the text area.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 #include "app.h"
@@ -60,7 +60,9 @@ class FormView : public QWidget {
   const KeyboardLayer* keys_;
   std::vector<Item> items_;
   std::string picturePath_;
-  QPixmap picture_;
+  // The background picture as read: drawn straight from the file's own
+  // colour indices, never copied into a screen pixmap.
+  QImage picture_;
   bool resizing_ = false;
 };
 

@@ -197,16 +197,17 @@ QImage readPlainGif(const QByteArray& data) {
     std::vector<std::uint8_t> indices(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     if (!decodeLzw(in, indices)) return {};
 
-    QImage image(width, height, QImage::Format_RGB32);
+    // Kept as the indices it is made of: a quarter of the memory of a
+    // picture in colours, and drawn as it is.
+    for (const std::uint8_t index : indices) {
+      if (index >= colours.size()) return {};
+    }
+    QImage image(width, height, QImage::Format_Indexed8);
     if (image.isNull()) return {};
+    image.setColorTable(QList<QRgb>(colours.begin(), colours.end()));
     const std::uint8_t* source = indices.data();
-    for (int y = 0; y < height; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-      for (int x = 0; x < width; ++x) {
-        const std::size_t index = *source++;
-        if (index >= colours.size()) return {};
-        line[x] = colours[index];
-      }
+    for (int y = 0; y < height; ++y, source += width) {
+      std::memcpy(image.scanLine(y), source, static_cast<std::size_t>(width));
     }
     return image;
   }

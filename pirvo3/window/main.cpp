@@ -12,7 +12,11 @@
 #include <string>
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 #include <QLocale>
 #include <QSocketNotifier>
 #include <QStyleFactory>
@@ -147,21 +151,26 @@ int runWindows(QApplication& qapp, pirvo3::AppConfig config) {
   quitOnSignals(&signalGuard, [&messages] { messages.silence(); });
   qapp.setQuitOnLastWindowClosed(false);
   app.start();
-  // The window icon comes from the desktop's icon theme: the look-up reads
-  // the theme's index files and decodes the icon in all its sizes, which
-  // the menu's first frame does not wait for. Every window takes it then.
-  // The built-in copy of the fallback theme (hicolor) is searched first:
-  // it is what the program installs there, and its short index spares
-  // parsing the system's long one. The desktop's own theme still comes
-  // first. The pictures are taken out of the theme at once, so the icon
-  // does not look itself up again once the search paths are back.
+  // The window icon: the program's own pictures, built into it (the
+  // desktop's launcher and task bar find the installed copies through the
+  // desktop file). A window's icon is shown at most 128 pixels wide (task
+  // switchers); the 256-pixel picture, a quarter of a megabyte once
+  // decoded, is left to the launcher. The icon is set once the menu's
+  // first frame is up, which does not wait for it. Each picture is read as
+  // the PNG it is: a reader left to guess asks every image plugin of Qt
+  // first, loading them all (JPEG among them) for good.
   auto setIcon = [] {
-    const QStringList paths = QIcon::themeSearchPaths();
-    QIcon::setThemeSearchPaths(QStringList{QStringLiteral(":/icons")} + paths);
-    const QIcon themed = QIcon::fromTheme(QStringLiteral("org.typingtrainers.Pirvo3"));
+    constexpr int kLargestWindowIcon = 128;
     QIcon icon;
-    for (const QSize& size : themed.availableSizes()) icon.addPixmap(themed.pixmap(size));
-    QIcon::setThemeSearchPaths(paths);
+    const QDir theme(QStringLiteral(":/icons/hicolor"));
+    for (const QString& size : theme.entryList(QDir::Dirs)) {
+      if (size.section(QLatin1Char('x'), 0, 0).toInt() > kLargestWindowIcon) continue;
+      QImageReader reader(theme.filePath(size + QStringLiteral("/apps/org.typingtrainers.Pirvo3.png")),
+                          "png");
+      reader.setAutoDetectImageFormat(false);
+      const QImage picture = reader.read();
+      if (!picture.isNull()) icon.addPixmap(QPixmap::fromImage(picture));
+    }
     QApplication::setWindowIcon(icon);
   };
   QWidget* menu = nullptr;

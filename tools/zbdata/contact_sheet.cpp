@@ -7,8 +7,8 @@
 #include "engine/framebuffer.h"
 #include "engine/image.h"
 #include "palette.h"
+#include "png/png_writer.h"
 #include "raster.h"
-#include "shell/png_writer.h"
 
 namespace zbdata {
 

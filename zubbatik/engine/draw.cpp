@@ -1,6 +1,7 @@
 #include "engine/draw.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/framebuffer.h"
 #include "platform/platform.h"
@@ -54,6 +55,47 @@ bool captureImage(Image& image, uint16_t x, uint16_t y, uint16_t width, uint16_t
   uint8_t* block = image.pixels(0);
   if (block == nullptr) return frameBuffer.pixels != nullptr;  // a 0-pixel capture
   return grabRaw(block, x, y, size.width, size.height);
+}
+
+bool captureRect(Image& image, const PixelRect& r, uint16_t& x, uint16_t& y) {
+  image.release();
+  const int screenWidth = frameBuffer.width, screenHeight = frameBuffer.height;
+  if (r.left < 0 || r.top < 0 || r.left >= screenWidth || r.top >= screenHeight) return false;
+  const int right = std::min(r.right, screenWidth);
+  const int bottom = std::min(r.bottom, screenHeight);
+  x = static_cast<uint16_t>(r.left);
+  y = static_cast<uint16_t>(r.top);
+  if (!captureImage(image, x, y, static_cast<uint16_t>(right - r.left), static_cast<uint16_t>(bottom - r.top))) {
+    image.release();
+    return false;
+  }
+  return true;
+}
+
+void paintClipped(uint16_t x, uint16_t y, uint16_t width, uint16_t height, const PixelRect& clip,
+                  const std::function<void()>& paint) {
+  // Only the part on screen is grabbed and put back: a damaged picture
+  // may declare 65535 x 65535 pixels.
+  const VisibleSize size = visibleSize(x, y, width, height);
+  const uint16_t w = size.width;
+  const uint16_t h = size.height;
+  if (w == 0 || h == 0) return;
+  std::vector<uint8_t> before(size_t{w} * h);
+  std::vector<uint8_t> after(before.size());
+  if (!grabRaw(before.data(), x, y, w, h)) return;
+  paint();
+  grabRaw(after.data(), x, y, w, h);
+  // Rows run bottom up.
+  for (int r = 0; r < h; ++r) {
+    const int py = y + h - 1 - r;
+    for (int c = 0; c < w; ++c) {
+      const int px = x + c;
+      if (px < clip.left || px >= clip.right || py < clip.top || py >= clip.bottom) {
+        after[static_cast<size_t>(r) * w + c] = before[static_cast<size_t>(r) * w + c];
+      }
+    }
+  }
+  blitRaw(x, y, after.data(), w, h);
 }
 
 bool putBackImage(const Image& image, uint16_t x, uint16_t y) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/image.h"
 
@@ -35,6 +36,21 @@ bool drawImagePart(const Image& image, uint16_t x, uint16_t y, uint16_t left, ui
 // rectangle at (x, y). Draws and invalidates nothing. False when memory
 // runs out or there is no frame buffer.
 bool captureImage(Image& image, uint16_t x, uint16_t y, uint16_t width, uint16_t height);
+// captureImage of the part of r that lies on the frame buffer (r cut at
+// its right and bottom edges), its corner left in x and y. False, with
+// image released, when r begins beyond those edges, there is no frame
+// buffer, or the capture fails.
+bool captureRect(Image& image, const PixelRect& r, uint16_t& x, uint16_t& y);
+// Calls paint, which draws inside the width x height area at (x, y), and
+// keeps of what it drew only the pixels inside clip: every pixel of the
+// area outside clip gets back what it held before. A shade pixel thus
+// darkens what is under it inside clip and leaves the rest as it was,
+// which a sprite window (that writes shade pixels as a colour) cannot do.
+// Works on the part of the area on the frame buffer; paint is not called
+// when none of it is there. The window rectangles are invalidated by
+// paint's own drawing.
+void paintClipped(uint16_t x, uint16_t y, uint16_t width, uint16_t height, const PixelRect& clip,
+                  const std::function<void()>& paint);
 // Copies an Image made by captureImage back to (x, y) as the raw pixels
 // it holds (not decoded as a sprite, which would read dark colours 1..15
 // as run codes) and invalidates that rectangle. False for an empty Image.

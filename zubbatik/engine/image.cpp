@@ -99,6 +99,25 @@ bool Image::loadNumbered(std::string_view path, uint16_t number) {
   return loadFile(numberedFileName(path, number), number == 0);
 }
 
+std::optional<PixelRect> framesBounds(const Image& image, uint16_t x, uint16_t y) {
+  std::optional<PixelRect> box;
+  for (uint16_t f = 0; f < image.frameCount(); ++f) {
+    const int w = image.width(f);
+    const int h = image.height(f);
+    if (w == 0 || h == 0) continue;
+    const int left = static_cast<uint16_t>(x + image.offsetX(f));
+    const int top = static_cast<uint16_t>(y + image.offsetY(f));
+    const PixelRect r{left, top, left + w, top + h};
+    if (!box) {
+      box = r;
+    } else {
+      box = PixelRect{std::min(box->left, r.left), std::min(box->top, r.top), std::max(box->right, r.right),
+                      std::max(box->bottom, r.bottom)};
+    }
+  }
+  return box;
+}
+
 bool Image::allocate(uint16_t width, uint16_t height) {
   size_t size = size_t{width} * height;
   // An animation slot saves the background under every frame it shows:

@@ -42,6 +42,24 @@ struct ImageFrame {
 // The path is cut to 127 characters first, and so is the result.
 std::string numberedFileName(std::string_view path, uint16_t number);
 
+// A rectangle of screen pixels: left <= x < right, top <= y < bottom.
+struct PixelRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool operator==(const PixelRect&) const = default;
+};
+
+class Image;
+
+// The rectangle that every frame of the image covers when it plays as an
+// animation at (x, y): frame f lies at (x + offsetX(f), y + offsetY(f)),
+// each sum taken modulo 65536 as the animation slots place frames, and is
+// width(f) x height(f). Frames without a width or a height are left out;
+// nullopt when no frame is left.
+std::optional<PixelRect> framesBounds(const Image& image, uint16_t x, uint16_t y);
+
 class Image {
  public:
   Image() = default;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/shared_resources.h"
+#include "core/state_machine.h"
 #include "engine/animation.h"
 #include "engine/descriptor.h"
 #include "engine/draw.h"
@@ -17,9 +19,6 @@
 #include "persist/records.h"
 #include "persist/settings.h"
 #include "platform/platform.h"
-#include "screens/menu_screens.h"
-#include "screens/menus.h"
-#include "screens/state_machine.h"
 
 namespace zb {
 
@@ -77,15 +76,41 @@ constexpr uint16_t kHeroDelay = 50;
 constexpr uint16_t kLetterOffDelay = 50;
 constexpr uint16_t kCatchDelay = 100;
 constexpr uint32_t kCaughtPause = 1500;
-constexpr uint16_t kStartDelay = 150;
 constexpr uint16_t kSymbolPitch = 16;
+// The first glyph of the field font is the space.
+constexpr uint8_t kFirstGlyph = 32;
+constexpr uint8_t kSpace = ' ';
+// The random choice of a symbol takes the low byte of rand().
+constexpr int kRandomByte = 255;
+
+// The rules of play.
+constexpr uint8_t kFirstLevel = 2;          // a game at this level presents its letters first
+constexpr uint16_t kStartDelay = 150;       // ms per enemy step at game start
+constexpr uint16_t kDelayStep = 10;         // each track makes the enemy this much faster
+constexpr uint16_t kEnemyStep = 2;          // pixels per enemy step
+constexpr uint32_t kTrackBonus = 50;        // points for a completed track
+constexpr uint16_t kHitsForLevel = 5;       // hits of the newest letter that raise the level
+constexpr uint16_t kWrongKeyDamage = 1;
+constexpr uint16_t kCatchDamage = 30;
+constexpr uint16_t kDamageLimit = 100;      // damage that ends the game
+
+// The number boxes on the keyboard picture: columns left to right of
+// rows kNumberBoxTop to kNumberBoxBottom (picture coordinates), and the
+// centre of the number's text at screen y kNumberY.
+struct NumberBox {
+  uint16_t left;
+  uint16_t right;
+  uint16_t centre;
+};
+constexpr NumberBox kLevelBox{140, 192, 166};
+constexpr NumberBox kScoreBox{239, 329, 284};
+constexpr uint16_t kNumberBoxTop = 17;
+constexpr uint16_t kNumberBoxBottom = 32;
+constexpr uint16_t kNumberY = 200;
+constexpr uint16_t kDamageBarX = 368;
+constexpr uint16_t kDamageBarY = 206;
 
 CursorId savedCursor = kArrowCursor;
-
-// Set when snapHero cut short the vanishing of the last symbol: the track
-// is typed, and completing it must not depend on an AnimationDone that will
-// never come.
-bool completionPending = false;
 
 void (*playObserver)(uint16_t) = nullptr;
 void (*trackObserver)(const uint8_t*, uint8_t) = nullptr;
@@ -98,7 +123,23 @@ uint16_t heroTop() { return static_cast<uint16_t>(groundY - heroPicture.height(0
 uint16_t enemyTop() { return static_cast<uint16_t>(groundY - enemyPicture.height(0)); }
 uint16_t symbolX(int i) { return static_cast<uint16_t>(trackX + kSymbolPitch * i); }
 uint16_t symbolTop() { return static_cast<uint16_t>(groundY - glyphHeight()); }
-uint16_t glyphOf(uint8_t symbol) { return static_cast<uint16_t>(symbol - 32); }
+uint16_t glyphOf(uint8_t symbol) { return static_cast<uint16_t>(symbol - kFirstGlyph); }
+
+// The track is complete: every symbol is typed and the last one has
+// finished vanishing, or snapHero cut its vanishing short (on Esc, or when
+// the enemy arrived), so that no AnimationDone of it will come. Before the
+// first track is built there is no track to complete (a built track has
+// at least one symbol).
+bool trackTyped() {
+  return trackLength > 0 && trackPos >= trackLength && !isAnimationRunning(kLetterOffSlot);
+}
+
+bool damageEndsGame() { return damage >= kDamageLimit; }
+
+void addDamage(uint16_t amount) {
+  damage = static_cast<uint16_t>(damage + amount);
+  drawDamage();
+}
 
 // Paints the ground back over a rectangle of the playfield.
 void repaintGround(uint16_t x, uint16_t y, uint16_t width, uint16_t height) {
@@ -169,14 +210,15 @@ void startSprites() {
   startAnimation(enemyPicture, kEnemySlot, enemyX, enemyTop(), enemyDelay, kMovingSprite);
 }
 
-// Draws a number centred on x in the keyboard picture's box, after
-// repainting the box from the picture.
-void drawNumberBox(uint32_t value, uint16_t left, uint16_t right, uint16_t centre) {
-  drawImagePart(keyboardPanel.keyboardPicture, 0, keyboardTop, left, 17, right, 32, 0);
+// Draws a number centred in its box, after repainting the box from the
+// keyboard picture.
+void drawNumberBox(uint32_t value, const NumberBox& box) {
+  drawImagePart(keyboardPanel.keyboardPicture, 0, keyboardTop, box.left, kNumberBoxTop, box.right,
+                kNumberBoxBottom, 0);
   char text[12];
   int length = std::snprintf(text, sizeof text, "%u", value);
-  int x = centre - length * menuFont.width(0) / 2;
-  drawText(text, menuFont, static_cast<uint16_t>(std::max(x, 0)), 200, kHighlightColour, kGlyphKeyColour);
+  int x = box.centre - length * menuFont.width(0) / 2;
+  drawText(text, menuFont, static_cast<uint16_t>(std::max(x, 0)), kNumberY, kHighlightColour, kGlyphKeyColour);
 }
 
 void loadFirstGamePictures() {
@@ -200,13 +242,12 @@ void startNewGame() {
   gameKeyboardType = settings.keyboardType;
   gameLayout = settings.layout;
   gameLevel = settings.level;
-  introducedLetters = gameLevel == 2 ? 0 : gameLevel;
+  introducedLetters = gameLevel == kFirstLevel ? 0 : gameLevel;
   maxLevel = letterCount;
   score = 0;
   damage = 0;
   enemyDelay = kStartDelay;
   newestLetterHits = 0;
-  completionPending = false;
   forgetHeldKeys();
   loadKeyboard(gameKeyboardType, gameLayout, "GDATA\\KBDDFS\\kbdt.im3");
   loadFingerHomes(gameKeyboardType);
@@ -218,12 +259,12 @@ void startNewGame() {
 void completeTrack() {
   stopAnimation(kHeroSlot, false);
   stopAnimation(kEnemySlot, false);
-  score += 50;
-  if (newestLetterHits >= 5) {
+  score += kTrackBonus;
+  if (newestLetterHits >= kHitsForLevel) {
     if (gameLevel < maxLevel) ++gameLevel;
     newestLetterHits = 0;
   }
-  if (enemyDelay >= 10) enemyDelay -= 10;
+  if (enemyDelay >= kDelayStep) enemyDelay -= kDelayStep;
   playGameClip(trackDoneClip);
   buildTrack();
 }
@@ -258,19 +299,23 @@ void startCatch() {
                  static_cast<uint16_t>(groundY - enemyCatchPicture.height(0)), kCatchDelay, kOnceLeavingEndFrame);
 }
 
-// Returns true when the game went on to another sub-state.
-bool endCatch() {
-  damage = static_cast<uint16_t>(damage + 30);
-  drawDamage();
-  if (damage >= 100) {
-    enterPlayState(PlayOver);
-    return true;
-  }
+// The catching picture goes and the chase starts again from the enemy's
+// starting place; the hero keeps its place.
+void restartChase() {
   repaintPlayfield(enemyX, static_cast<uint16_t>(groundY - enemyCatchPicture.height(0)), enemyCatchPicture.width(0),
                    enemyCatchPicture.height(0));
   enemyX = enemyStartX;
   startSprites();
-  return false;
+}
+
+// A game lost by wrong keys: nothing keeps moving, and a symbol still
+// vanishing must not report its end to the screens that follow the game.
+void stopPlay() {
+  endWrongKeyFlash();
+  releaseAllKeys();
+  stopAnimation(kLetterOffSlot, false);
+  stopAnimation(kHeroSlot, false);
+  stopAnimation(kEnemySlot, false);
 }
 
 void gameOver() {
@@ -281,6 +326,13 @@ void gameOver() {
   drawImage(shadeMask, 0, 0, 0);
   platform().setCursor(savedCursor);
   EnterState(score > LowestScore() ? NameEntryOpening : RecordsOpening);
+}
+
+void resume() {
+  gameStatus = GameRunning;
+  resumeAnimation(kHeroSlot);
+  resumeAnimation(kEnemySlot);
+  savedCursor = platform().setCursor(kNoCursor);
 }
 
 void suspend() {
@@ -294,47 +346,58 @@ void suspend() {
   EnterState(MainMenuOpening);
 }
 
-void typeKey(uint32_t keyWord) {
+// What a key pressed in play leads to.
+enum class KeyOutcome {
+  Nothing,   // a modifier, or nothing left to type
+  Correct,   // the next symbol, typed
+  Wrong,     // a wrong key, one more damage
+  Suspend,   // Esc
+  Lost,      // a wrong key that brought the damage to the limit
+};
+
+// The symbol at trackPos, typed: it vanishes and the hero walks onto its
+// place.
+void typeSymbol(uint8_t character) {
+  if (gameLevel >= 1 && character == sequenceLetter(gameLayout, gameLevel - 1u)) ++newestLetterHits;
+  unmarkLetterKeys(track[trackPos]);
+  snapHero();
+  const uint16_t x = symbolX(trackPos);
+  const uint16_t top = symbolTop();
+  // The whole glyph goes, a descender below the ground line included.
+  const uint16_t glyph = glyphOf(track[trackPos]);
+  repaintGround(x, top, std::max(glyphWidth(), fieldFont.width(glyph)),
+                std::max(glyphHeight(), fieldFont.height(glyph)));
+  platform().keyChangeDrawn();  // the symbol is gone
+  heroTargetX = static_cast<uint16_t>(heroX + kSymbolPitch);
+  startAnimation(letterOffPicture, kLetterOffSlot, x, top, kLetterOffDelay, kOnceOverBackground);
+  ++trackPos;
+  playGameClip(letterClip);
+  if (trackPos < trackLength) {
+    markLetterKeys(track[trackPos]);
+    ++score;
+    drawScore();
+  }
+}
+
+KeyOutcome typeKey(uint32_t keyWord) {
   const uint8_t s = keyByteOf(keyWord);
   if (pressKey(keyboardPanel.layout.findKeyByScan(s))) platform().keyChangeDrawn();
   if (s == kKeyEsc) {
     snapHero();
-    enterPlayState(PlaySuspend);
-    return;
+    return KeyOutcome::Suspend;
   }
-  if (isModifierKey(s)) return;  // never a wrong key
-  if (trackPos >= trackLength) return;
+  if (isModifierKey(s)) return KeyOutcome::Nothing;  // never a wrong key
+  if (trackPos >= trackLength) return KeyOutcome::Nothing;
   uint8_t character = 0;
   if (charForKey(s, modifiersOf(keyWord), character) && character == track[trackPos]) {
-    if (gameLevel >= 1 && character == sequenceLetter(gameLayout, gameLevel - 1u)) ++newestLetterHits;
-    unmarkLetterKeys(track[trackPos]);
-    snapHero();
-    const uint16_t x = symbolX(trackPos);
-    const uint16_t top = symbolTop();
-    // The whole glyph goes, a descender below the ground line included.
-    const uint16_t glyph = glyphOf(track[trackPos]);
-    repaintGround(x, top, std::max(glyphWidth(), fieldFont.width(glyph)),
-                  std::max(glyphHeight(), fieldFont.height(glyph)));
-    platform().keyChangeDrawn();  // the symbol is gone
-    heroTargetX = static_cast<uint16_t>(heroX + kSymbolPitch);
-    startAnimation(letterOffPicture, kLetterOffSlot, x, top, kLetterOffDelay, kOnceOverBackground);
-    ++trackPos;
-    playGameClip(letterClip);
-    if (trackPos < trackLength) {
-      markLetterKeys(track[trackPos]);
-      ++score;
-      drawScore();
-    }
-    return;
+    typeSymbol(character);
+    return KeyOutcome::Correct;
   }
-  damage = static_cast<uint16_t>(damage + 1);
-  drawDamage();
-  if (damage >= 100) {
-    enterPlayState(PlayLost);
-    return;
-  }
+  addDamage(kWrongKeyDamage);
+  if (damageEndsGame()) return KeyOutcome::Lost;
   flashWrongKey(keyboardPanel.layout.findKeyByScan(s));
   playGameClip(wrongKeyClip);
+  return KeyOutcome::Wrong;
 }
 
 void heroStep() {
@@ -345,43 +408,59 @@ void heroStep() {
   moveAnimation(kHeroSlot, heroX, heroTop(), true);
 }
 
-void enemyStep() {
-  if (advanceEnemy()) return;
+// What a step of the enemy leads to.
+enum class EnemyOutcome {
+  Running,       // it stepped on
+  TrackTyped,    // it reached the hero just as the last symbol was typed
+  ReachedHero,   // it reached the hero
+};
+
+EnemyOutcome enemyStep() {
+  if (advanceEnemy()) return EnemyOutcome::Running;
   snapHero();
-  if (completionPending) {
-    // The hero had just typed the last symbol: the track is done and the
-    // enemy arrives too late.
-    completionPending = false;
-    enterPlayState(PlayTrackDone);
-    return;
-  }
-  stopAnimation(kEnemySlot, true);
+  // The hero had just typed the last symbol: the enemy arrives too late.
+  return trackTyped() ? EnemyOutcome::TrackTyped : EnemyOutcome::ReachedHero;
 }
 
+void onKeyDown(uint32_t keyWord) {
+  switch (typeKey(keyWord)) {
+    case KeyOutcome::Suspend: enterPlayState(PlaySuspend); break;
+    case KeyOutcome::Lost: enterPlayState(PlayLost); break;
+    case KeyOutcome::Nothing: case KeyOutcome::Correct: case KeyOutcome::Wrong: break;
+  }
+}
+
+void onEnemyFrame() {
+  switch (enemyStep()) {
+    case EnemyOutcome::TrackTyped: enterPlayState(PlayTrackDone); break;
+    // Comes back as AnimationDone of the enemy's slot: caught.
+    case EnemyOutcome::ReachedHero: stopAnimation(kEnemySlot, true); break;
+    case EnemyOutcome::Running: break;
+  }
+}
+
+void onLetterOffDone() {
+  if (trackTyped()) {
+    enterPlayState(PlayTrackDone);
+  } else {
+    tidyBehindHero();
+  }
+}
+
+// Sub-states 120 and 121: play.
 void handleRunEvent(uint16_t code, uint32_t argument) {
   switch (code) {
-    case KeyDown:
-      typeKey(argument);
-      break;
-    case KeyUp:
-      releaseKey(keyboardPanel.layout.findKeyByScan(keyByteOf(argument)));
-      break;
+    case KeyDown: onKeyDown(argument); break;
+    case KeyUp: releaseKey(keyboardPanel.layout.findKeyByScan(keyByteOf(argument))); break;
     case AnimationFrame:
-      if (argument == kEnemySlot) enemyStep();
+      if (argument == kEnemySlot) onEnemyFrame();
       if (argument == kLetterOffSlot) heroStep();
       break;
     case AnimationDone:
       if (argument == kEnemySlot) enterPlayState(PlayCaught);
-      if (argument != kLetterOffSlot) break;
-      if (trackPos >= trackLength) {
-        completionPending = false;
-        enterPlayState(PlayTrackDone);
-      } else {
-        tidyBehindHero();
-      }
+      if (argument == kLetterOffSlot) onLetterOffDone();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -400,32 +479,14 @@ void enterPlayState(uint16_t state) {
       enterPlayState(PlayTrackShow);
       break;
     case PlayLost:
-      endWrongKeyFlash();
-      releaseAllKeys();
-      // A symbol still vanishing must not report its end to the screens
-      // that follow the game.
-      stopAnimation(kLetterOffSlot, false);
-      stopAnimation(kHeroSlot, false);
-      stopAnimation(kEnemySlot, false);
+      stopPlay();
       enterPlayState(PlayOver);
       break;
-    case PlayOver:
-      gameOver();
-      break;
-    case PlaySuspend:
-      suspend();
-      break;
+    case PlayOver: gameOver(); break;
+    case PlaySuspend: suspend(); break;
     case PlayResume:
-      gameStatus = GameRunning;
-      resumeAnimation(kHeroSlot);
-      resumeAnimation(kEnemySlot);
-      savedCursor = platform().setCursor(kNoCursor);
-      if (completionPending) {
-        completionPending = false;
-        enterPlayState(PlayTrackDone);
-      } else {
-        enterPlayState(PlayRun);
-      }
+      resume();
+      enterPlayState(trackTyped() ? PlayTrackDone : PlayRun);
       break;
     case PlayTrackDone:
       completeTrack();
@@ -442,32 +503,35 @@ void enterPlayState(uint16_t state) {
         startRun();
       }
       break;
+    case PlayRunOn: break;
     case PlayCaught:
       beCaught();
       enterPlayState(PlayEnemyCatch);
       break;
-    case PlayEnemyCatch:
-      startCatch();
-      break;
-    case PlayCaughtWait:
-      startTimer(kCaughtTimer, kCaughtPause);
-      break;
+    case PlayEnemyCatch: startCatch(); break;
+    case PlayCaughtWait: startTimer(kCaughtTimer, kCaughtPause); break;
     case PlayCaughtEnd:
-      if (!endCatch()) enterPlayState(PlayRunOn);
+      addDamage(kCatchDamage);
+      if (damageEndsGame()) {
+        enterPlayState(PlayOver);
+      } else {
+        restartChase();
+        enterPlayState(PlayRunOn);
+      }
       break;
-    default:
+    case PlayLetterOpen: case PlayLetterShow: case PlayLetterClose:
+    case PlayDemoModifierDown: case PlayDemoKeyDown: case PlayDemoModifierUp: case PlayDemoKeyUp:
+    case PlayDemoWait:
       enterNewLetterState(state);
       break;
+    default: break;
   }
 }
 
 void handlePlayEvent(uint16_t code, uint32_t argument) {
   noteKeyEvent(code, argument);
   switch (playState) {
-    case PlayRun:
-    case PlayRunOn:
-      handleRunEvent(code, argument);
-      break;
+    case PlayRun: case PlayRunOn: handleRunEvent(code, argument); break;
     case PlayEnemyCatch:
       if (code == AnimationDone && argument == kCatchSlot) enterPlayState(PlayCaughtWait);
       break;
@@ -475,9 +539,12 @@ void handlePlayEvent(uint16_t code, uint32_t argument) {
       if (code == TimerTick && argument == kCaughtTimer) stopTimer(kCaughtTimer, true);
       if (code == TimerDone && argument == kCaughtTimer) enterPlayState(PlayCaughtEnd);
       break;
-    default:
+    case PlayLetterOpen: case PlayLetterShow: case PlayLetterClose:
+    case PlayDemoModifierDown: case PlayDemoKeyDown: case PlayDemoModifierUp: case PlayDemoKeyUp:
+    case PlayDemoWait:
       handleNewLetterEvent(code, argument);
       break;
+    default: break;
   }
 }
 
@@ -537,11 +604,11 @@ void buildTrack() {
     int k = gameLevel + (i != trackLength - 1 ? 1 : 0);
     int c = 0;
     do {
-      int r = std::rand() & 255;
+      int r = std::rand() & kRandomByte;
       c = r % k;
     } while (c == prev);
     prev = c;
-    track[i] = c < gameLevel ? sequenceLetter(gameLayout, static_cast<uint32_t>(c)) : ' ';
+    track[i] = c < gameLevel ? sequenceLetter(gameLayout, static_cast<uint32_t>(c)) : kSpace;
   }
   trackPos = 0;
   heroX = static_cast<uint16_t>(trackX - heroPicture.width(0) - 1);
@@ -556,7 +623,7 @@ void drawTrack() {
 
 bool advanceEnemy() {
   if (enemyX + enemyPicture.width(0) >= heroX) return false;
-  enemyX = static_cast<uint16_t>(enemyX + 2);
+  enemyX = static_cast<uint16_t>(enemyX + kEnemyStep);
   moveAnimation(kEnemySlot, enemyX, enemyTop(), false);
   return true;
 }
@@ -565,7 +632,6 @@ void snapHero() {
   if (!isAnimationRunning(kLetterOffSlot)) return;
   stopAnimation(kLetterOffSlot, false);
   heroX = heroTargetX;
-  if (trackPos >= trackLength) completionPending = true;
   moveAnimation(kHeroSlot, heroX, heroTop(), true);
   tidyBehindHero();
 }
@@ -587,15 +653,15 @@ void markLetterKeys(uint8_t character) { changeLetterKeys(character, showTargetK
 
 void unmarkLetterKeys(uint8_t character) { changeLetterKeys(character, hideTargetKey); }
 
-void drawLevel() { drawNumberBox(gameLevel, 140, 192, 166); }
+void drawLevel() { drawNumberBox(gameLevel, kLevelBox); }
 
-void drawScore() { drawNumberBox(score, 239, 329, 284); }
+void drawScore() { drawNumberBox(score, kScoreBox); }
 
 void drawDamage() {
   const uint32_t w = damageBarPicture.width(0);
   const uint32_t h = damageBarPicture.height(0);
-  const uint32_t shown = std::min<uint32_t>(w * damage / 100, w);
-  drawImagePart(damageBarPicture, 368, 206, 0, 0, static_cast<uint16_t>(shown), static_cast<uint16_t>(h), 0);
+  const uint32_t shown = std::min<uint32_t>(w * damage / kDamageLimit, w);
+  drawImagePart(damageBarPicture, kDamageBarX, kDamageBarY, 0, 0, static_cast<uint16_t>(shown), static_cast<uint16_t>(h), 0);
 }
 
 // The finger markers rest where this keyboard type has its home keys, not
@@ -631,7 +697,6 @@ void resetGame() {
   trackLength = trackPos = 0;
   trackX = groundY = enemyStartX = enemyX = heroX = heroTargetX = 0;
   savedCursor = kArrowCursor;
-  completionPending = false;
   forgetHeldKeys();
   for (Image* image : {&newLetterPanel, &damageBarPicture, &fieldFont, &letterOffPicture, &heroPicture,
                        &groundPicture, &enemyPicture, &enemyCatchPicture}) {

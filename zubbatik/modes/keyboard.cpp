@@ -463,7 +463,7 @@ void resetFingerMarkers() {
   for (size_t f = 0; f < panel.fingerMarkers.size(); ++f) {
     panel.fingerMarkers[f].x = panel.fingerHomes[f][0];
     panel.fingerMarkers[f].y = panel.fingerHomes[f][1];
-    panel.fingerMarkers[f].lift = 3;
+    panel.fingerMarkers[f].lift = kRestingLift;
   }
 }
 
@@ -498,6 +498,48 @@ void eraseFingerMarker(uint8_t finger) {
   const FingerMarker& marker = panel.fingerMarkers[finger];
   putBackImage(marker.background, static_cast<uint16_t>(marker.x - marker.lift),
                static_cast<uint16_t>(marker.y - marker.lift));
+}
+
+void paintMarkerInside(uint8_t f, int left, int top, int right, int bottom) {
+  const KeyboardPanel& panel = keyboardPanel;
+  if (f >= panel.fingerMarkers.size()) return;
+  const FingerMarker& m = panel.fingerMarkers[f];
+  const int x = m.x - m.lift;
+  const int y = m.y - m.lift;
+  const int w = panel.fingerPicture.width(0) + m.lift;
+  const int h = panel.fingerPicture.height(0) + m.lift;
+  if (w <= 0 || h <= 0 || x >= right || y >= bottom || x + w <= left || y + h <= top) return;
+  const auto ux = static_cast<uint16_t>(x);
+  const auto uy = static_cast<uint16_t>(y);
+  paintClipped(ux, uy, static_cast<uint16_t>(std::min(w, 0xFFFF)), static_cast<uint16_t>(std::min(h, 0xFFFF)),
+               PixelRect{left, top, right, bottom}, [&panel, &m, ux, uy] {
+                 drawImage(panel.fingerPicture, m.x, m.y, 1);
+                 drawImage(panel.fingerPicture, ux, uy, 0);
+               });
+}
+
+void repaintMarkersOnKey(uint16_t k, uint8_t exceptFinger) {
+  const KeyboardPanel& panel = keyboardPanel;
+  KeyGeometry g;
+  KeyLabels l;
+  if (k == NoKey || !panel.layout.keyAt(k, g, l)) return;
+  const uint16_t p = (panel.layout.keyState(k) & KeyPressed) ? 1 : 0;
+  const Image& cap = panel.keyCapPictures[g.capShape % panel.keyCapPictures.size()];
+  const int left = g.x;
+  const int top = keyboardTop + g.y;
+  const int right = left + cap.width(p);
+  const int bottom = top + cap.height(p);
+  for (uint8_t f = 0; f < panel.fingerMarkers.size(); ++f) {
+    if (f == exceptFinger) continue;
+    paintMarkerInside(f, left, top, right, bottom);
+  }
+}
+
+void repaintMarkersAroundTarget(uint16_t k, uint8_t exceptFinger) {
+  if (k == NoKey) return;
+  repaintMarkersOnKey(k, exceptFinger);
+  const uint16_t home = findHomeKey(keyboardPanel.layout.keyFinger(k));
+  if (home != k) repaintMarkersOnKey(home, exceptFinger);
 }
 
 }  // namespace zb

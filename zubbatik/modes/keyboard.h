@@ -75,10 +75,14 @@ class KeyboardLayout {
   std::unique_ptr<Tables> tables_;
 };
 
+// How far a finger marker stands up and left of its shadow.
+inline constexpr uint8_t kRestingLift = 3;
+inline constexpr uint8_t kPressingLift = 2;
+
 struct FingerMarker {
   uint16_t x = 0;
   uint16_t y = 0;
-  uint8_t lift = 3;  // 3 resting, 2 pressing, up to 10 while carried
+  uint8_t lift = kRestingLift;  // 3 resting, 2 pressing, up to 10 while carried
   Image background;
 };
 
@@ -129,5 +133,24 @@ void drawFingerMarker(uint8_t finger);
 void captureFingerMarker(uint8_t finger);
 void paintFingerMarker(uint8_t finger);
 void eraseFingerMarker(uint8_t finger);
+
+// Redrawing a key (its marks, pressed or not) paints the whole cap over
+// any marker standing on it; both thumbs rest on the space bar, so a mark
+// changed for one thumb would wipe the other thumb's marker. These paint
+// markers again over caps just redrawn, their saved backgrounds untouched.
+//
+// Paints finger marker f (shadow and marker, shade pixels and all) and
+// keeps only what falls inside the rectangle left, top, right, bottom:
+// outside it the marker is still on screen, and its shadow must not
+// darken twice. Whatever size the finger picture declares, it works on
+// the part of the marker the screen shows only.
+void paintMarkerInside(uint8_t f, int left, int top, int right, int bottom);
+// Paints every marker but that of exceptFinger again inside key k's cap,
+// as the cap is drawn now (pressed or not). NoKey, or a key the layout
+// does not hold, paints nothing.
+void repaintMarkersOnKey(uint16_t k, uint8_t exceptFinger);
+// The same after showTargetKey or hideTargetKey of key k: on k and on its
+// finger's home key, the two caps those redraw.
+void repaintMarkersAroundTarget(uint16_t k, uint8_t exceptFinger);
 
 }  // namespace zb

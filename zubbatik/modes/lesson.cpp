@@ -21,6 +21,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/shared_resources.h"
+#include "core/state_machine.h"
 #include "engine/animation.h"
 #include "engine/draw.h"
 #include "engine/events.h"
@@ -29,9 +31,6 @@
 #include "modes/game_status.h"
 #include "modes/keyboard.h"
 #include "persist/settings.h"
-#include "screens/menu_screens.h"
-#include "screens/menus.h"
-#include "screens/state_machine.h"
 
 namespace zb {
 
@@ -41,9 +40,7 @@ uint8_t userActive = 0;
 uint16_t lessonStep = 0;
 uint16_t lessonNextStep = 0;
 uint8_t moveMode = 0;
-uint8_t movingFinger = 0;
-uint16_t fingerTargetX = 0;
-uint16_t fingerTargetY = 0;
+FingerGlide lessonGlide;
 uint16_t letterKey = NoKey;
 uint16_t modifierKey = NoKey;
 Image lessonBackground;
@@ -68,8 +65,6 @@ constexpr uint8_t kNoticeFlags = AnimOnce;
 constexpr uint8_t kHandsFlags = AnimSaveBackground | AnimKeepCapturedBackground | AnimRestoreBackground | AnimOnce;
 constexpr uint8_t kCloseFlags = AnimReverse | AnimSaveBackground | AnimKeepCapturedBackground |
                                 AnimRestoreBackground | AnimOnce | AnimShowEndFrame;
-constexpr uint8_t kRestingLift = 3;
-constexpr uint8_t kPressingLift = 2;
 constexpr uint8_t kCarriedLift = 10;
 
 constexpr const char* kNoticeTextFiles[4] = {
@@ -111,126 +106,34 @@ void demonstrateNow() {
   enterLessonState(LessonFindKeys);
 }
 
-FingerMarker& marker() { return keyboardPanel.fingerMarkers[movingFinger % 10]; }
+FingerMarker& marker() { return keyboardPanel.fingerMarkers[lessonGlide.movingFinger % 10]; }
 
-// The finger that presses key k, and where a marker on k sits.
+// The finger that presses key k glides to where a marker on k sits.
 void aimAtKey(uint16_t k) {
   const KeyboardLayout& layout = keyboardPanel.layout;
-  movingFinger = static_cast<uint8_t>(layout.keyFinger(k) % 10);
-  fingerTargetX = static_cast<uint16_t>(layout.keyX(k) + 5);
-  fingerTargetY = static_cast<uint16_t>(layout.keyY(k) + keyboardTop + 5);
+  lessonGlide = FingerGlide{static_cast<uint8_t>(layout.keyFinger(k) % 10), static_cast<uint16_t>(layout.keyX(k) + 5),
+                            static_cast<uint16_t>(layout.keyY(k) + keyboardTop + 5)};
 }
 
+// The finger that presses key k glides to its home.
 void aimHome(uint16_t k) {
-  movingFinger = static_cast<uint8_t>(keyboardPanel.layout.keyFinger(k) % 10);
-  fingerTargetX = keyboardPanel.fingerHomes[movingFinger][0];
-  fingerTargetY = keyboardPanel.fingerHomes[movingFinger][1];
+  const auto finger = static_cast<uint8_t>(keyboardPanel.layout.keyFinger(k) % 10);
+  lessonGlide = FingerGlide{finger, keyboardPanel.fingerHomes[finger][0], keyboardPanel.fingerHomes[finger][1]};
 }
+
+// The other markers, painted again over the caps that marking or
+// pressing key k has just redrawn.
+void repaintMarkersAround(uint16_t k) { repaintMarkersAroundTarget(k, lessonGlide.movingFinger); }
+void repaintMarkersOn(uint16_t k) { repaintMarkersOnKey(k, lessonGlide.movingFinger); }
 
 // The key of the step under way: the modifier's while it goes down or up.
 uint16_t stepKey(uint16_t modifierStep) { return lessonStep == modifierStep ? modifierKey : letterKey; }
 
-}  // namespace
-
-// Redrawing a key (its marks, pressed or not) paints the whole cap over
-// any marker resting on it. Both thumbs rest on the space bar, so a mark
-// changed for one thumb would wipe the other thumb's marker for the rest
-// of the lesson: every other finger's marker is painted again, inside
-// the cap only (outside it the marker is still there, and its shadow
-// must not darken twice). See paintMarkerInside in lesson.h.
-void paintMarkerInside(uint8_t f, int left, int top, int right, int bottom) {
-  if (f >= keyboardPanel.fingerMarkers.size()) return;
-  const KeyboardPanel& panel = keyboardPanel;
-  const FingerMarker& m = panel.fingerMarkers[f];
-  const int x = m.x - m.lift;
-  const int y = m.y - m.lift;
-  const int w = panel.fingerPicture.width(0) + m.lift;
-  const int h = panel.fingerPicture.height(0) + m.lift;
-  if (w <= 0 || h <= 0 || x >= right || y >= bottom || x + w <= left || y + h <= top) return;
-  const auto ux = static_cast<uint16_t>(x);
-  const auto uy = static_cast<uint16_t>(y);
-  // Only the part on screen is grabbed and put back: a damaged finger
-  // picture may declare 65535 x 65535 pixels.
-  const VisibleSize size = visibleSize(ux, uy, static_cast<uint16_t>(std::min(w, 0xFFFF)),
-                                       static_cast<uint16_t>(std::min(h, 0xFFFF)));
-  const auto uw = size.width;
-  const auto uh = size.height;
-  if (uw == 0 || uh == 0) return;
-  std::vector<uint8_t> before(size_t{uw} * uh);
-  std::vector<uint8_t> after(before.size());
-  if (!grabRaw(before.data(), ux, uy, uw, uh)) return;
-  drawImage(panel.fingerPicture, m.x, m.y, 1);
-  drawImage(panel.fingerPicture, ux, uy, 0);
-  grabRaw(after.data(), ux, uy, uw, uh);
-  // Rows run bottom up.
-  for (int r = 0; r < uh; ++r) {
-    const int py = y + uh - 1 - r;
-    for (int c = 0; c < uw; ++c) {
-      const int px = x + c;
-      if (px < left || px >= right || py < top || py >= bottom) {
-        after[static_cast<size_t>(r) * uw + c] = before[static_cast<size_t>(r) * uw + c];
-      }
-    }
-  }
-  blitRaw(ux, uy, after.data(), uw, uh);
-}
-
-namespace {
-
-void repaintMarkersOn(uint16_t k) {
-  const KeyboardPanel& panel = keyboardPanel;
-  KeyGeometry g;
-  KeyLabels l;
-  if (k == NoKey || !panel.layout.keyAt(k, g, l)) return;
-  const uint16_t p = (panel.layout.keyState(k) & KeyPressed) ? 1 : 0;
-  const Image& cap = panel.keyCapPictures[g.capShape % panel.keyCapPictures.size()];
-  const int left = g.x;
-  const int top = keyboardTop + g.y;
-  const int right = left + cap.width(p);
-  const int bottom = top + cap.height(p);
-  for (uint8_t f = 0; f < panel.fingerMarkers.size(); ++f) {
-    if (f == movingFinger) continue;
-    paintMarkerInside(f, left, top, right, bottom);
-  }
-}
-
-// After showTargetKey or hideTargetKey: the key and its finger's home key.
-void repaintMarkersAround(uint16_t k) {
-  if (k == NoKey) return;
-  repaintMarkersOn(k);
-  const uint16_t home = findHomeKey(keyboardPanel.layout.keyFinger(k));
-  if (home != k) repaintMarkersOn(home);
-}
-
 // The rectangle the notice panel covers at (118, 128), all frames together.
 void captureNoticeBackground() {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  bool any = false;
-  for (uint16_t f = 0; f < transitionPicture.frameCount(); ++f) {
-    const int w = transitionPicture.width(f);
-    const int h = transitionPicture.height(f);
-    if (w == 0 || h == 0) continue;
-    const int x = static_cast<uint16_t>(kLessonPanelX + transitionPicture.offsetX(f));
-    const int y = static_cast<uint16_t>(kLessonNoticeY + transitionPicture.offsetY(f));
-    if (!any) {
-      left = x, top = y, right = x + w, bottom = y + h;
-      any = true;
-    } else {
-      left = std::min(left, x), top = std::min(top, y);
-      right = std::max(right, x + w), bottom = std::max(bottom, y + h);
-    }
-  }
   noticeBackground.release();
-  const int screenWidth = frameBuffer.width, screenHeight = frameBuffer.height;
-  if (!any || left >= screenWidth || top >= screenHeight) return;
-  right = std::min(right, screenWidth);
-  bottom = std::min(bottom, screenHeight);
-  noticeBackgroundX = static_cast<uint16_t>(left);
-  noticeBackgroundY = static_cast<uint16_t>(top);
-  if (!captureImage(noticeBackground, noticeBackgroundX, noticeBackgroundY, static_cast<uint16_t>(right - left),
-                    static_cast<uint16_t>(bottom - top))) {
-    noticeBackground.release();
-  }
+  const auto box = framesBounds(transitionPicture, kLessonPanelX, kLessonNoticeY);
+  if (box) captureRect(noticeBackground, *box, noticeBackgroundX, noticeBackgroundY);
 }
 
 void restoreNoticeBackground() {
@@ -359,7 +262,7 @@ void enterKeyDown() {
   showTargetKey(letterKey);
   aimAtKey(letterKey);
   repaintMarkersAround(letterKey);
-  if (keyboardPanel.layout.keyHomeFinger(letterKey) == movingFinger) {
+  if (keyboardPanel.layout.keyHomeFinger(letterKey) == lessonGlide.movingFinger) {
     moveMode = MovePressHome;
     enterLessonState(FingerPress);
   } else {
@@ -393,7 +296,7 @@ void enterModifierUp() {
 }
 
 void enterGlide(uint16_t state) {
-  drawFingerMarker(movingFinger);
+  drawFingerMarker(lessonGlide.movingFinger);
   startTimer(kFingerTimer, state == FingerHold ? kLessonKeyHold : kLessonFingerStep);
 }
 
@@ -501,52 +404,46 @@ void handleChoose(uint16_t code, uint32_t argument) {
   }
 }
 
+// A tick of FingerLift, FingerMove or FingerLower: the marker is erased
+// and changed by `change`, which says whether the change is over; until
+// then it is drawn again, and then tick timer 1 stops with notification.
+template <typename Change>
+void glideTick(Change change) {
+  eraseFingerMarker(lessonGlide.movingFinger);
+  if (change(marker())) {
+    stopTimer(kFingerTimer, true);
+  } else {
+    drawFingerMarker(lessonGlide.movingFinger);
+  }
+}
+
+// A tick of FingerPress or FingerRelease: the step's key goes down or up
+// under the marker, whose lift changes without erasing it first.
+void pressTick(bool down) {
+  const uint16_t key = stepKey(down ? LessonModifierDown : LessonModifierUp);
+  if (down) {
+    pressKey(key);
+  } else {
+    releaseKey(key);
+  }
+  repaintMarkersOn(key);
+  marker().lift = down ? kPressingLift : kRestingLift;
+  stopTimer(kFingerTimer, true);
+}
+
+bool liftOne(FingerMarker& m) { return ++m.lift >= kCarriedLift; }
+bool moveOne(FingerMarker& m) { return glideStep(m.x, m.y, lessonGlide.fingerTargetX, lessonGlide.fingerTargetY); }
+bool lowerOne(FingerMarker& m) { return --m.lift <= kRestingLift; }
+
 void glideOnTick() {
-  FingerMarker& m = marker();
   switch (lessonState) {
-    case FingerLift:
-      eraseFingerMarker(movingFinger);
-      ++m.lift;
-      if (m.lift < kCarriedLift) {
-        drawFingerMarker(movingFinger);
-      } else {
-        stopTimer(kFingerTimer, true);
-      }
-      break;
-    case FingerMove:
-      eraseFingerMarker(movingFinger);
-      if (glideStep(m.x, m.y, fingerTargetX, fingerTargetY)) {
-        stopTimer(kFingerTimer, true);
-      } else {
-        drawFingerMarker(movingFinger);
-      }
-      break;
-    case FingerLower:
-      eraseFingerMarker(movingFinger);
-      --m.lift;
-      if (m.lift > kRestingLift) {
-        drawFingerMarker(movingFinger);
-      } else {
-        stopTimer(kFingerTimer, true);
-      }
-      break;
-    case FingerPress:
-      pressKey(stepKey(LessonModifierDown));
-      repaintMarkersOn(stepKey(LessonModifierDown));
-      m.lift = kPressingLift;
-      stopTimer(kFingerTimer, true);
-      break;
-    case FingerHold:
-      stopTimer(kFingerTimer, true);
-      break;
-    case FingerRelease:
-      releaseKey(stepKey(LessonModifierUp));
-      repaintMarkersOn(stepKey(LessonModifierUp));
-      m.lift = kRestingLift;
-      stopTimer(kFingerTimer, true);
-      break;
-    default:
-      break;
+    case FingerLift: glideTick(liftOne); break;
+    case FingerMove: glideTick(moveOne); break;
+    case FingerLower: glideTick(lowerOne); break;
+    case FingerPress: pressTick(true); break;
+    case FingerHold: stopTimer(kFingerTimer, true); break;
+    case FingerRelease: pressTick(false); break;
+    default: break;
   }
 }
 
@@ -558,7 +455,7 @@ void glideOnDone() {
       if (moveMode == MoveToPress) {
         enterLessonState(FingerPress);
       } else {
-        drawFingerMarker(movingFinger);
+        drawFingerMarker(lessonGlide.movingFinger);
         enterLessonState(lessonNextStep);
       }
       break;
@@ -566,7 +463,7 @@ void glideOnDone() {
     case FingerHold: enterLessonState(lessonNextStep); break;
     case FingerRelease:
       if (moveMode == MoveReleaseHome) {
-        drawFingerMarker(movingFinger);
+        drawFingerMarker(lessonGlide.movingFinger);
         enterLessonState(lessonNextStep);
       } else {
         enterLessonState(FingerLift);
@@ -577,17 +474,18 @@ void glideOnDone() {
   }
 }
 
-bool isGlideState(uint16_t state) {
-  switch (state) {
-    case FingerLift: case FingerMove: case FingerLower:
-    case FingerPress: case FingerRelease: case FingerHold:
-      return true;
-    default:
-      return false;
+bool isInput(uint16_t code) { return code == KeyDown || code == LeftClick || code == RightClick; }
+
+// Sub-states 220 to 250: the demonstration cannot be interrupted.
+void handleGlide(uint16_t code) {
+  if (isInput(code)) {
+    userActive = 1;
+  } else if (code == TimerTick) {
+    glideOnTick();
+  } else if (code == TimerDone) {
+    glideOnDone();
   }
 }
-
-bool isInput(uint16_t code) { return code == KeyDown || code == LeftClick || code == RightClick; }
 
 }  // namespace
 
@@ -637,7 +535,7 @@ void enterLessonState(uint16_t state) {
     case LessonModifierUp: enterModifierUp(); break;
     case LessonStepsDone: enterLessonState(LessonChoose); break;
     case FingerLift: case FingerMove: case FingerLower:
-    case FingerPress: case FingerRelease: case FingerHold:
+    case FingerPress: case FingerHold: case FingerRelease:
       enterGlide(state);
       break;
     default: break;
@@ -645,18 +543,7 @@ void enterLessonState(uint16_t state) {
 }
 
 void handleLessonEvent(uint16_t code, uint32_t argument) {
-  const uint16_t state = lessonState;
-  if (isGlideState(state)) {
-    if (isInput(code)) {
-      userActive = 1;
-    } else if (code == TimerTick) {
-      glideOnTick();
-    } else if (code == TimerDone) {
-      glideOnDone();
-    }
-    return;
-  }
-  switch (state) {
+  switch (lessonState) {
     case LessonNoticeOpen:
       if (code == AnimationDone) enterLessonState(LessonNotice);
       break;
@@ -676,8 +563,12 @@ void handleLessonEvent(uint16_t code, uint32_t argument) {
       if (code == AnimationDone) enterLessonState(LessonLeave);
       break;
     case LessonFindKeys: case LessonModifierDown: case LessonKeyDown:
-    case LessonModifierUp: case LessonKeyUp: case LessonStepsDone:
+    case LessonKeyUp: case LessonModifierUp: case LessonStepsDone:
       if (isInput(code)) userActive = 1;
+      break;
+    case FingerLift: case FingerMove: case FingerLower:
+    case FingerPress: case FingerHold: case FingerRelease:
+      handleGlide(code);
       break;
     default:
       break;
@@ -690,8 +581,7 @@ void resetLesson() {
   userActive = 0;
   lessonStep = lessonNextStep = 0;
   moveMode = 0;
-  movingFinger = 0;
-  fingerTargetX = fingerTargetY = 0;
+  lessonGlide = FingerGlide{};
   letterKey = modifierKey = NoKey;
   noticeBackground.release();
   lessonBackground.release();

@@ -71,9 +71,13 @@ extern uint8_t userActive;
 extern uint16_t lessonStep;
 extern uint16_t lessonNextStep;
 extern uint8_t moveMode;
-extern uint8_t movingFinger;
-extern uint16_t fingerTargetX;
-extern uint16_t fingerTargetY;
+// The glide under way: the finger marker that moves and where it goes.
+struct FingerGlide {
+  uint8_t movingFinger = 0;  // 0..9
+  uint16_t fingerTargetX = 0;
+  uint16_t fingerTargetY = 0;
+};
+extern FingerGlide lessonGlide;
 extern uint16_t letterKey;
 extern uint16_t modifierKey;
 
@@ -96,13 +100,6 @@ uint16_t letterCellY(uint32_t i);
 // toward zero), or onto the target when it is at most one diagonal pixel
 // away. True when it has arrived.
 bool glideStep(uint16_t& x, uint16_t& y, uint16_t targetX, uint16_t targetY);
-
-// Paints finger marker f (shadow and marker, shade pixels and all) and
-// keeps only what falls inside the rectangle left, top, right, bottom:
-// the sprite window would write shade pixels as a colour instead of
-// shading. Whatever size the finger picture declares, it works on the
-// part of the marker the screen shows only.
-void paintMarkerInside(uint8_t f, int left, int top, int right, int bottom);
 
 // Called with every sub-state the lesson enters (scripted runs print them).
 void setLessonStateObserver(void (*observer)(uint16_t state));

@@ -4,14 +4,13 @@
 // over and over until the child types the letter.
 #include <array>
 
+#include "core/shared_resources.h"
 #include "engine/animation.h"
 #include "engine/draw.h"
 #include "engine/events.h"
 #include "modes/game.h"
 #include "modes/keyboard.h"
 #include "persist/settings.h"
-#include "screens/menu_screens.h"
-#include "screens/menus.h"
 
 namespace zb {
 
@@ -52,7 +51,7 @@ void stepKey(uint16_t key, bool down) {
   }
   uint8_t finger = keyboardPanel.layout.keyFinger(key);
   if (finger >= kFingers) return;
-  keyboardPanel.fingerMarkers[finger].lift = down ? 2 : 3;
+  keyboardPanel.fingerMarkers[finger].lift = down ? kPressingLift : kRestingLift;
   paintFingerMarker(finger);
 }
 

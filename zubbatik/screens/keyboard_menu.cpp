@@ -1,11 +1,11 @@
 // The keyboard-type menu: the three keyboard types are drawn on the panel
 // itself; the cursor frames the one chosen.
+#include "core/state_machine.h"
 #include "engine/animation.h"
 #include "engine/events.h"
 #include "persist/settings.h"
 #include "screens/menu_screens.h"
 #include "screens/menus.h"
-#include "screens/state_machine.h"
 
 namespace zb {
 

@@ -1,11 +1,11 @@
 // The language menu, shown at every start: four waving flags and the names
 // of the interface languages, the saved language preselected.
+#include "core/state_machine.h"
 #include "engine/animation.h"
 #include "engine/events.h"
 #include "persist/settings.h"
 #include "screens/menu_screens.h"
 #include "screens/menus.h"
-#include "screens/state_machine.h"
 
 namespace zb {
 

@@ -2,12 +2,12 @@
 // cursor is on it.
 #include <algorithm>
 
+#include "core/state_machine.h"
 #include "engine/animation.h"
 #include "engine/events.h"
 #include "persist/settings.h"
 #include "screens/menu_screens.h"
 #include "screens/menus.h"
-#include "screens/state_machine.h"
 
 namespace zb {
 

@@ -2,12 +2,12 @@
 // `pendingLevel` of them are lit. No cursor and no click sound.
 #include <algorithm>
 
+#include "core/state_machine.h"
 #include "engine/draw.h"
 #include "engine/events.h"
 #include "persist/settings.h"
 #include "screens/menu_screens.h"
 #include "screens/menus.h"
-#include "screens/state_machine.h"
 
 namespace zb {
 

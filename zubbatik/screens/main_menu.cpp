@@ -2,6 +2,7 @@
 // right (keyboard type, layout with its flag, level, sound, mouse).
 #include <string>
 
+#include "core/state_machine.h"
 #include "engine/animation.h"
 #include "engine/draw.h"
 #include "engine/events.h"
@@ -9,7 +10,6 @@
 #include "persist/settings.h"
 #include "screens/menu_screens.h"
 #include "screens/menus.h"
-#include "screens/state_machine.h"
 
 namespace zb {
 

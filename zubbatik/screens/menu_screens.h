@@ -6,13 +6,9 @@
 #include <cstdint>
 #include <string>
 
-namespace zb {
+#include "core/shared_resources.h"
 
-// Key bytes the menus react to (compared with the low 16 bits of the key
-// word, where only the key byte can be set).
-inline constexpr uint16_t kKeyEsc = 0x01;
-inline constexpr uint16_t kKeyEnter = 0x1C;
-inline constexpr uint16_t kKeyBackspace = 0x0E;
+namespace zb {
 
 // Up and Left step back, Right and Down forward, numeric pad or cursor block.
 enum class MenuStep : int8_t { None = 0, Previous = -1, Next = 1 };
@@ -41,9 +37,9 @@ inline int centredX(uint32_t length) { return centredOn(314, length); }
 // The click heard when a cursor moves by key (only with the sound on).
 void playMenuClick();
 
-// Starts the panel animation on slot 0 at 40 ms per frame, loading
-// picture first unless it is null (a closing plays the opening's picture).
-void playPanel(const char* picture, uint16_t x, uint16_t y, uint8_t flags);
+// The key bytes the menus react to (kKeyEsc, kKeyEnter, kKeyBackspace) and
+// playPanel, which starts a panel animation, are in core/shared_resources.h.
+
 // Saves the panel rectangle of the screen for a closing that must bring
 // it back.
 void capturePanelBackground();

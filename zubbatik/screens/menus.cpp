@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/state_machine.h"
 #include "engine/animation.h"
 #include "engine/draw.h"
 #include "engine/events.h"
@@ -12,16 +13,11 @@
 #include "platform/platform.h"
 #include "screens/menu_screens.h"
 #include "screens/name_records.h"
-#include "screens/state_machine.h"
 
 namespace zb {
 
 Sound clickSound;
-TextList levelLetters;
-Image shadeMask;
 Image menuBackground;
-Image menuFont;
-Image transitionPicture;
 
 TextList menuTexts;
 TextList layoutNames;
@@ -37,11 +33,6 @@ uint8_t pendingLanguage = 0;
 uint8_t pendingKeyboardType = 0;
 uint8_t pendingLayout = 0;
 uint8_t pendingLevel = 0;
-uint8_t letterCount = 0;
-
-uint8_t sequenceLetter(uint8_t layout, uint32_t i) {
-  return i < levelLetters.length(layout) ? static_cast<uint8_t>(levelLetters.text(layout)[i]) : 0;
-}
 
 MenuStep menuStepOf(uint16_t key) {
   switch (key) {
@@ -125,16 +116,6 @@ int centredOn(int centre, uint32_t length) {
 
 void playMenuClick() {
   if (settings.soundOn) playSound(clickSound);
-}
-
-void playPanel(const char* picture, uint16_t x, uint16_t y, uint8_t flags) {
-  if (picture != nullptr) transitionPicture.load(picture);
-  if (startAnimation(transitionPicture, 0, x, y, 40, flags)) return;
-  // Slot 0 is still busy with an earlier animation that nobody waits for
-  // any more; this transition's AnimationDone is what the screens wait
-  // for, so the slot is taken over.
-  stopAnimation(0, false);
-  startAnimation(transitionPicture, 0, x, y, 40, flags);
 }
 
 void capturePanelBackground() {

@@ -1,8 +1,11 @@
-// The menu screens and the resources they share with the rest of the game.
+// The menu screens and their resources. What they share with the game and
+// the lesson (the font, the shade mask, the panel animation, the letter
+// sequences) is in core/shared_resources.h.
 #pragma once
 
 #include <cstdint>
 
+#include "core/shared_resources.h"
 #include "engine/image.h"
 #include "engine/sound.h"
 #include "engine/textlist.h"
@@ -11,11 +14,7 @@ namespace zb {
 
 // Shared menu resources, loaded at start-up and kept for the whole run.
 extern Sound clickSound;         // "MDATA\slitm.sn"
-extern TextList levelLetters;    // "MDATA\lvltrs.lim": string i is layout i's letters
-extern Image shadeMask;          // "GDATA\shmsk.im3"
 extern Image menuBackground;     // "MDATA\igrnd.im3"
-extern Image menuFont;           // "MDATA\mnfnt.im3": glyph c is frame c
-extern Image transitionPicture;  // the panel animation on slot 0
 
 // Reloaded by each menu screen on entry.
 extern TextList menuTexts;       // the current screen's texts
@@ -33,10 +32,6 @@ extern uint8_t pendingLanguage;
 extern uint8_t pendingKeyboardType;
 extern uint8_t pendingLayout;
 extern uint8_t pendingLevel;
-extern uint8_t letterCount;  // length of the current layout's letter sequence
-
-// Letter i of layout's letter sequence; 0 past its end.
-uint8_t sequenceLetter(uint8_t layout, uint32_t i);
 
 // Where the panels sit: every panel transition saves and restores this
 // rectangle of the screen.

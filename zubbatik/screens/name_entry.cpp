@@ -2,6 +2,7 @@
 // types a name on the keyboard the game was played with.
 #include <cstring>
 
+#include "core/state_machine.h"
 #include "engine/draw.h"
 #include "engine/events.h"
 #include "modes/game_status.h"
@@ -11,7 +12,6 @@
 #include "screens/menu_screens.h"
 #include "screens/menus.h"
 #include "screens/name_records.h"
-#include "screens/state_machine.h"
 
 namespace zb {
 

@@ -2,12 +2,12 @@
 // picture once on slot 0; the state machine moves on at its AnimationDone.
 // A picture that cannot be loaded still ends: the slot plays whatever the
 // picture holds (at worst a single empty frame) and stops.
+#include "core/state_machine.h"
 #include "engine/animation.h"
 #include "persist/settings.h"
 #include "screens/menu_screens.h"
 #include "screens/menus.h"
 #include "screens/name_records.h"
-#include "screens/state_machine.h"
 
 namespace zb {
 

@@ -1,12 +1,12 @@
 // The records screen: the ten best games, the one just filed highlighted.
 #include <string>
 
+#include "core/state_machine.h"
 #include "engine/events.h"
 #include "persist/records.h"
 #include "screens/menu_screens.h"
 #include "screens/menus.h"
 #include "screens/name_records.h"
-#include "screens/state_machine.h"
 
 namespace zb {
 

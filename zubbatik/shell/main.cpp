@@ -11,16 +11,16 @@
 #include <string>
 #include <system_error>
 
+#include "core/state_machine.h"
 #include "engine/events.h"
 #include "engine/files.h"
 #include "engine/framebuffer.h"
 #include "engine/sound.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/sdl/sdl_platform.h"
 #include "modes/game.h"
 #include "modes/lesson.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/sdl/sdl_platform.h"
 #include "screens/menus.h"
-#include "screens/state_machine.h"
 #include "shell/command_line.h"
 #include "shell/exit_signals.h"
 #include "shell/script.h"

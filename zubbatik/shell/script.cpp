@@ -10,7 +10,7 @@
 
 #include "engine/framebuffer.h"
 #include "platform/headless/headless_platform.h"
-#include "shell/png_writer.h"
+#include "png/png_writer.h"
 #include "shell/window_procedure.h"
 
 namespace zb {

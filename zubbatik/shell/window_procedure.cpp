@@ -1,12 +1,12 @@
 #include "shell/window_procedure.h"
 
+#include "core/state_machine.h"
 #include "engine/animation.h"
 #include "engine/events.h"
 #include "engine/framebuffer.h"
 #include "engine/sound.h"
 #include "persist/records.h"
 #include "persist/settings.h"
-#include "screens/state_machine.h"
 
 namespace zb {
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/state_machine.h"
 #include "engine/animation.h"
 #include "engine/draw.h"
 #include "engine/events.h"
@@ -20,7 +21,6 @@
 #include "persist/settings.h"
 #include "platform/headless/headless_platform.h"
 #include "screens/menus.h"
-#include "screens/state_machine.h"
 #include "shell/script.h"
 #include "shell/window_procedure.h"
 

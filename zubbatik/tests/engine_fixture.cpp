@@ -5,12 +5,12 @@
 #include <iterator>
 
 #include "engine/files.h"
-#include "modes/keyboard.h"
 #include "engine/sound.h"
 #include "engine/writers.h"
+#include "modes/keyboard.h"
 #include "persist/records.h"
 #include "persist/settings.h"
-#include "shell/png_writer.h"
+#include "png/png_writer.h"
 
 namespace zb::test {
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "core/state_machine.h"
 #include "engine/animation.h"
 #include "engine/draw.h"
 #include "engine/events.h"
@@ -17,10 +18,9 @@
 #include "modes/keyboard.h"
 #include "persist/records.h"
 #include "persist/settings.h"
-#include "play_fixture.h"
 #include "platform/platform.h"
+#include "play_fixture.h"
 #include "screens/menus.h"
-#include "screens/state_machine.h"
 
 namespace zb::test {
 namespace {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/draw.h"
 #include "engine/image.h"
@@ -209,6 +212,86 @@ TEST_F(ImageTest, CaptureFailsWithoutAFrameBuffer) {
   EXPECT_FALSE(captureImage(image, 0, 0, 4, 4));
   makeFrameBuffer();
   EXPECT_TRUE(captureImage(image, 0, 0, 0, 0));
+}
+
+// Where an animation's frames reach: the lesson keeps what its notice
+// panel will cover, the panel's frames being of several sizes and offsets.
+TEST_F(ImageTest, FramesBoundsUniteEveryFrameAtItsOffsets) {
+  struct Frame {
+    uint16_t width, height, offsetX, offsetY;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Frame> frames;
+    uint16_t x, y;
+    std::optional<PixelRect> expected;
+  };
+  const Case cases[] = {
+      {"one frame", {{3, 2, 0, 0}}, 10, 20, PixelRect{10, 20, 13, 22}},
+      {"offsets move each frame", {{3, 2, 0, 0}, {2, 2, 5, 65535}}, 10, 20, PixelRect{10, 19, 17, 22}},
+      {"frames without pixels are left out", {{0, 5, 0, 0}, {2, 2, 100, 100}, {4, 0, 0, 0}}, 0, 0,
+       PixelRect{100, 100, 102, 102}},
+      {"a position wraps at 65536 as in the slots", {{4, 4, 10, 0}}, 65530, 0, PixelRect{4, 0, 8, 4}},
+      {"no frame with pixels", {{0, 0, 0, 0}, {0, 3, 1, 1}}, 5, 5, std::nullopt},
+      {"no frames at all", {}, 5, 5, std::nullopt},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::vector<FrameData> frames;
+    for (const Frame& f : c.frames)
+      frames.push_back({f.width, f.height, f.offsetX, f.offsetY, Bytes(size_t{f.width} * f.height, 0xFF)});
+    const std::string path = "MDATA\\bounds" + std::to_string(n++) + ".im3";
+    writeDataFile(path, imageFileBytes(frames));
+    Image picture;
+    picture.load(path);
+    EXPECT_EQ(framesBounds(picture, c.x, c.y), c.expected) << c.what;
+  }
+}
+
+TEST_F(ImageTest, ACaptureOfARectangleKeepsItsPartOnScreenOrNothing) {
+  uint16_t x = 0, y = 0;
+  EXPECT_FALSE(captureRect(image, PixelRect{0, 0, 4, 4}, x, y)) << "no frame buffer";
+  makeFrameBuffer(0x40);
+  for (int i = 0; i < 100; ++i) *frameBuffer.at(620 + i % 10, 430 + i / 10) = uint8_t(16 + i);
+  const Bytes corner = area(620, 430, 10, 10);
+  ASSERT_TRUE(captureRect(image, PixelRect{620, 430, 700, 65600}, x, y));
+  EXPECT_EQ(x, 620);
+  EXPECT_EQ(y, 430);
+  EXPECT_EQ(image.width(0), 10);
+  EXPECT_EQ(image.height(0), 10);
+  fill(0x40);
+  ASSERT_TRUE(putBackImage(image, x, y));
+  EXPECT_EQ(area(620, 430, 10, 10), corner);
+  // Beginning beyond the right or the bottom edge: nothing to keep, and
+  // the old capture is let go.
+  EXPECT_FALSE(captureRect(image, PixelRect{630, 0, 640, 10}, x, y));
+  EXPECT_EQ(image.frameCount(), 0);
+  ASSERT_TRUE(captureRect(image, PixelRect{0, 0, 1, 1}, x, y));
+  EXPECT_FALSE(captureRect(image, PixelRect{0, 440, 10, 450}, x, y));
+  EXPECT_EQ(image.frameCount(), 0);
+}
+
+// A picture of shade pixels painted over a 4 x 4 area and clipped to its
+// middle 2 x 2: the middle is shaded once, the ring around it is as it was.
+TEST_F(ImageTest, PaintingClippedKeepsOnlyWhatFallsInsideTheClip) {
+  writeDataFile("MDATA\\shade.im3", imageFileBytes(std::vector<FrameData>{{4, 4, 0, 0, Bytes(16, 0xFE)}}));
+  ASSERT_TRUE(image.load("MDATA\\shade.im3"));
+  makeFrameBuffer(0x48);
+  *frameBuffer.at(10, 10) = 0x5A;  // a ring pixel of another colour
+  const Bytes before = area(10, 10, 4, 4);
+  int painted = 0;
+  paintClipped(10, 10, 4, 4, PixelRect{11, 11, 13, 13}, [&] {
+    ++painted;
+    drawImage(image, 10, 10, 0);
+  });
+  EXPECT_EQ(painted, 1);
+  Bytes expected = before;
+  for (int y = 1; y < 3; ++y)
+    for (int x = 1; x < 3; ++x) expected[size_t(y) * 4 + x] = shadePixel(0x48);
+  EXPECT_EQ(area(10, 10, 4, 4), expected);
+  // An area wholly off screen is not painted at all.
+  paintClipped(640, 10, 4, 4, PixelRect{0, 0, 630, 440}, [&] { ++painted; });
+  EXPECT_EQ(painted, 1);
 }
 
 class TextTest : public EngineTest {

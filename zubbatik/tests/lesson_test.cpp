@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/state_machine.h"
 #include "engine/animation.h"
 #include "engine/draw.h"
 #include "engine/events.h"
@@ -18,7 +19,6 @@
 #include "persist/settings.h"
 #include "play_fixture.h"
 #include "screens/menus.h"
-#include "screens/state_machine.h"
 
 namespace zb::test {
 namespace {
@@ -346,7 +346,7 @@ TEST_F(LessonTest, ALetterAwayFromHomeGlidesThereAndBack) {
   key(kEnter);
   EXPECT_EQ(letterKey, target);
   EXPECT_EQ(modifierKey, NoKey);
-  EXPECT_EQ(movingFinger, finger);
+  EXPECT_EQ(lessonGlide.movingFinger, finger);
   EXPECT_EQ(keyboardPanel.layout.keyState(target) & KeyTarget, KeyTarget);
 
   // Lift: one pixel every 30 ms from 3 to 10.
@@ -362,8 +362,8 @@ TEST_F(LessonTest, ALetterAwayFromHomeGlidesThereAndBack) {
   // Glide: 3 pixels a step along the line.
   const uint16_t tx = static_cast<uint16_t>(keyboardPanel.layout.keyX(target) + 5);
   const uint16_t ty = static_cast<uint16_t>(keyboardPanel.layout.keyY(target) + 188);
-  EXPECT_EQ(fingerTargetX, tx);
-  EXPECT_EQ(fingerTargetY, ty);
+  EXPECT_EQ(lessonGlide.fingerTargetX, tx);
+  EXPECT_EQ(lessonGlide.fingerTargetY, ty);
   uint16_t x = home[0];
   uint16_t y = home[1];
   while (!glideStep(x, y, tx, ty)) {
@@ -401,10 +401,10 @@ TEST_F(LessonTest, ALetterOnItsFingersHomeKeyIsPressedInPlace) {
   EXPECT_EQ(since(before),
             (std::vector<uint16_t>{LessonFindKeys, LessonModifierDown, LessonKeyDown, FingerPress, FingerHold,
                                    LessonKeyUp, FingerRelease, LessonModifierUp, LessonStepsDone, LessonChoose}));
-  const uint16_t home = findHomeKey(movingFinger);
+  const uint16_t home = findHomeKey(lessonGlide.movingFinger);
   EXPECT_EQ(letterKey, home);
   EXPECT_EQ(keyboardPanel.layout.keyState(home), KeyHomeMark) << "only the resting mark is left";
-  EXPECT_EQ(keyboardPanel.fingerMarkers[movingFinger].lift, 3);
+  EXPECT_EQ(keyboardPanel.fingerMarkers[lessonGlide.movingFinger].lift, 3);
 }
 
 TEST_F(LessonTest, ACapitalLetterHoldsTheOtherHandsShift) {
@@ -417,7 +417,7 @@ TEST_F(LessonTest, ACapitalLetterHoldsTheOtherHandsShift) {
   KeyLabels l;
   ASSERT_TRUE(keyboardPanel.layout.keyAt(modifierKey, g, l));
   EXPECT_EQ(g.scanCode, 0x36) << "'r' is a left-hand letter: the right Shift";
-  EXPECT_EQ(movingFinger, g.finger);
+  EXPECT_EQ(lessonGlide.movingFinger, g.finger);
   runUntil(LessonKeyDown, 5000);
   EXPECT_EQ(keyboardPanel.layout.keyState(modifierKey) & KeyPressed, KeyPressed) << "Shift is held";
   runUntil(FingerHold, 5000);

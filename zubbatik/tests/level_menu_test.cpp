@@ -2,10 +2,10 @@
 // them lit, moved by arrow keys and clicks.
 #include <gtest/gtest.h>
 
+#include "core/state_machine.h"
 #include "menu_fixture.h"
 #include "persist/settings.h"
 #include "screens/menus.h"
-#include "screens/state_machine.h"
 
 namespace zb::test {
 namespace {

@@ -3,6 +3,7 @@
 #include <map>
 #include <tuple>
 
+#include "core/state_machine.h"
 #include "engine/animation.h"
 #include "engine/draw.h"
 #include "engine/events.h"
@@ -12,7 +13,6 @@
 #include "persist/settings.h"
 #include "screens/menus.h"
 #include "screens/name_records.h"
-#include "screens/state_machine.h"
 
 namespace zb::test {
 

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 
+#include "core/state_machine.h"
 #include "engine/animation.h"
 #include "engine/writers.h"
 #include "menu_fixture.h"
 #include "modes/game_status.h"
 #include "persist/settings.h"
 #include "screens/menus.h"
-#include "screens/state_machine.h"
 
 namespace zb::test {
 namespace {

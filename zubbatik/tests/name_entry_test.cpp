@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/state_machine.h"
 #include "engine/writers.h"
 #include "menu_fixture.h"
 #include "modes/game_status.h"
@@ -14,7 +15,6 @@
 #include "persist/records.h"
 #include "persist/settings.h"
 #include "screens/name_records.h"
-#include "screens/state_machine.h"
 
 namespace zb::test {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
+#include "core/state_machine.h"
 #include "engine/writers.h"
 #include "modes/game.h"
 #include "modes/keyboard.h"
 #include "modes/lesson.h"
 #include "persist/settings.h"
-#include "screens/state_machine.h"
 
 namespace zb::test {
 

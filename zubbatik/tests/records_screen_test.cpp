@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include "core/state_machine.h"
 #include "menu_fixture.h"
 #include "persist/records.h"
 #include "screens/name_records.h"
-#include "screens/state_machine.h"
 
 namespace zb::test {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/state_machine.h"
 #include "engine/events.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/sound_probe.h"
-#include "screens/state_machine.h"
 #include "shell/window_procedure.h"
 
 namespace zb {

@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -11,10 +10,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <thread>
 
-#include "platform/sdl/keymap.h"
-#include "platform/sdl/sound_probe.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_environment.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_system.h"
 
@@ -22,23 +20,10 @@ namespace zb {
 
 namespace {
 
-// How long the wave device stays open after the last clip has ended, so
-// that a burst of clicks does not reopen it for each one.
-constexpr EventLoop::Micros kAudioIdleClose = 2'000'000;
-
 // The frame a window manager usually puts around a window (a title bar and
 // thin borders), allowed for before the real one is known.
 constexpr int kFrameGuessWidth = 16;
 constexpr int kFrameGuessHeight = 40;
-
-// The per-user bus socket that the D-Bus library finds by itself when the
-// session bus address is not in the environment.
-bool sessionBusSocketExists() {
-  const char* runtime = getenv("XDG_RUNTIME_DIR");
-  if (runtime == nullptr || runtime[0] == 0) return false;
-  std::string path = std::string(runtime) + "/bus";
-  return access(path.c_str(), F_OK) == 0;
-}
 
 // Asks the kernel for all pages of a fresh window surface at once: the
 // first picture would otherwise fault them in one by one.
@@ -60,40 +45,6 @@ void populatePixels(SDL_Surface* surface) {
 
 }  // namespace
 
-// The wave device: SDL audio at 11025 samples per second, unsigned 8-bit
-// mono, playing one clip at a time straight from the caller's samples.
-struct SdlPlatform::Audio {
-  SDL_AudioDeviceID device = 0;  // 0 while closed
-  uint32_t finishedEvent = 0;
-  // Counts the closes planned; a planned close runs only if no clip was
-  // played (and no other close planned) since.
-  uint32_t idleToken = 0;
-  // Shared with the audio thread; guarded by SDL_LockAudioDevice.
-  const uint8_t* samples = nullptr;
-  uint32_t count = 0;
-  uint32_t position = 0;
-  uint32_t generation = 0;
-
-  static void fill(void* userdata, Uint8* stream, int length) {
-    auto* audio = static_cast<Audio*>(userdata);
-    auto wanted = static_cast<uint32_t>(length);
-    uint32_t copied = 0;
-    if (audio->samples != nullptr) {
-      copied = std::min(wanted, audio->count - audio->position);
-      std::memcpy(stream, audio->samples + audio->position, copied);
-      audio->position += copied;
-      if (audio->position >= audio->count) {
-        audio->samples = nullptr;
-        SDL_Event event{};
-        event.type = audio->finishedEvent;
-        event.user.code = static_cast<Sint32>(audio->generation);
-        SDL_PushEvent(&event);
-      }
-    }
-    std::memset(stream + copied, 0x80, wanted - copied);  // 8-bit silence
-  }
-};
-
 SdlPlatform::SdlPlatform() = default;
 
 SdlPlatform::~SdlPlatform() {
@@ -110,32 +61,7 @@ EventLoop::Micros SdlPlatform::clockNow() const {
 
 bool SdlPlatform::createWindow(const Options& options, std::string& error) {
   options_ = options;
-  const WindowSystem expected =
-      expectedWindowSystem(getenv("SDL_VIDEODRIVER"), getenv("DISPLAY"), getenv("WAYLAND_DISPLAY"));
-  if (takesXVariables(expected)) {
-    // Keys are read as scan codes and no text is ever typed through the
-    // input method, so its compose table (Xlib reads thousands of lines of
-    // it for a UTF-8 locale while SDL starts, a third of the start-up time)
-    // is not needed. A table the user chose is kept. (xkbcommon, which
-    // reads keys on Wayland, takes /dev/null for a broken table.)
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
-    // For the same reason no input method server: it would only add round
-    // trips at start and could take keys that belong to the game.
-    setenv("XMODIFIERS", "@im=none", 1);
-  }
-  // SDL joins the session's D-Bus for its input-method and screen-saver
-  // helpers, which this program does not use. Where the session has no bus
-  // the D-Bus library would start one (forking dbus-launch) before the
-  // window can open: ask for none instead. A session bus is still joined.
-  if (getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr && !sessionBusSocketExists()) {
-    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
-  }
-  // Typing keeps the screen awake; a window left open all afternoon lets
-  // the screen saver and power saving do their work.
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_WINDOWS_NO_CLOSE_ON_ALT_F4, "1");
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  prepareSdlEnvironment();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -245,52 +171,9 @@ void SdlPlatform::fitWindowToDesktop() {
                         usable.y + (usable.h - outerH) / 2 + top);
 }
 
-void SdlPlatform::invalidateAll() {
-  dirty_[0] = Rect{0, 0, clientWidth(), clientHeight()};
-  dirtyCount_ = 1;
-}
+void SdlPlatform::invalidateAll() { dirty_.setWhole(clientWidth(), clientHeight()); }
 
-void SdlPlatform::invalidate(const Rect& r) {
-  Rect c{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, clientWidth()),
-         std::min(r.bottom, clientHeight())};
-  if (c.empty()) return;
-  auto area = [](const Rect& a) { return static_cast<long>(a.right - a.left) * (a.bottom - a.top); };
-  auto join = [](const Rect& a, const Rect& b) {
-    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-  };
-  // Merge c into a rectangle when the union costs little more than the two
-  // apart (always when they overlap or touch); the merged rectangle may in
-  // turn take in others.
-  for (;;) {
-    int merged = -1;
-    for (int i = 0; i < dirtyCount_; ++i) {
-      Rect u = join(dirty_[i], c);
-      if (area(u) <= area(dirty_[i]) + area(c) + 64 * 64) {
-        merged = i;
-        c = u;
-        break;
-      }
-    }
-    if (merged < 0) break;
-    dirty_[merged] = dirty_[--dirtyCount_];
-  }
-  if (dirtyCount_ == kMaxDirty) {
-    // Full: merge with the rectangle whose union grows least.
-    int best = 0;
-    long bestGrowth = 0;
-    for (int i = 0; i < dirtyCount_; ++i) {
-      long growth = area(join(dirty_[i], c)) - area(dirty_[i]);
-      if (i == 0 || growth < bestGrowth) {
-        best = i;
-        bestGrowth = growth;
-      }
-    }
-    c = join(dirty_[best], c);
-    dirty_[best] = dirty_[--dirtyCount_];
-  }
-  dirty_[dirtyCount_++] = c;
-}
+void SdlPlatform::invalidate(const Rect& r) { dirty_.add(r, clientWidth(), clientHeight()); }
 
 // Fetches the window's surface (new after every size change) and places
 // the picture in it. A surface larger than the picture gets its border
@@ -331,14 +214,13 @@ void SdlPlatform::toggleFullscreen() {
 }
 
 void SdlPlatform::present() {
-  if (destroyed_ || window_ == nullptr || dirtyCount_ == 0) return;
+  if (destroyed_ || window_ == nullptr || dirty_.empty()) return;
   if (surface_ == nullptr && !takeSurface()) return;
   FrameView view = frameSource_ ? frameSource_() : FrameView{};
-  SDL_Rect sent[kMaxDirty];
+  SDL_Rect sent[DirtyRects::kMax];
   int sentCount = 0;
   if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-  for (int i = 0; i < dirtyCount_; ++i) {
-    const Rect& r = dirty_[i];
+  for (const Rect& r : dirty_) {
     if (view.pixels != nullptr && view.colours != nullptr) paint(view, r);
     // Rectangles outside the surface (a window resized by someone else)
     // are clipped by SDL.
@@ -346,7 +228,7 @@ void SdlPlatform::present() {
     sent[sentCount++] = SDL_Rect{shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top};
   }
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-  dirtyCount_ = 0;
+  dirty_.clear();
   const bool sentAll =
       (sendWhole_ ? SDL_UpdateWindowSurface(window_) : SDL_UpdateWindowSurfaceRects(window_, sent, sentCount)) == 0;
   sendWhole_ = false;
@@ -424,114 +306,6 @@ void SdlPlatform::paint(const FrameView& view, const Rect& dirty) {
   }
 }
 
-void SdlPlatform::run() {
-  while (!loop_.quitRequested()) {
-    if (dirtyCount_ != 0) present();
-    // Sleep until the next step or task is due, or for good when none is:
-    // any event (input, a clip's end) still wakes the loop.
-    int timeout = -1;
-    if (auto due = loop_.nextDue()) {
-      EventLoop::Micros now = clockNow();
-      EventLoop::Micros wait = *due > now ? *due - now : 0;
-      if (wait >= 1000) {
-        // The wait counts whole milliseconds: wake up to one early and
-        // sleep the rest below, rather than up to one late.
-        timeout = static_cast<int>(std::min<EventLoop::Micros>(wait / 1000, 60'000));
-      } else {
-        if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait));
-        timeout = 0;
-      }
-    }
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeout) != 0) {
-      loop_.setNow(clockNow());
-      handle(event);
-      while (!loop_.quitRequested() && SDL_PollEvent(&event) != 0) handle(event);
-    }
-    if (loop_.quitRequested()) break;
-    loop_.setNow(clockNow());
-    loop_.runDue();
-  }
-}
-
-void SdlPlatform::requestClose() {
-  SDL_Event event{};
-  event.type = SDL_QUIT;
-  SDL_PushEvent(&event);
-}
-
-void SdlPlatform::handle(const SDL_Event& event) {
-  WindowEvents* events = loop_.windowEvents();
-  if (events == nullptr || destroyed_) return;
-  switch (event.type) {
-    case SDL_QUIT:
-      events->closeRequested();
-      break;
-    case SDL_WINDOWEVENT:
-      switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: events->closeRequested(); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: events->activate(true); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          events->activate(false);
-          // An inactive window plays no clip: let the sound device sleep.
-          if (audio_ && audio_->device != 0 && soundIdle()) closeAudioDevice();
-          break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          surface_ = nullptr;  // SDL makes a new one of the new size
-          invalidateAll();
-          break;
-        case SDL_WINDOWEVENT_EXPOSED: invalidateAll(); break;
-        default: break;
-      }
-      break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      // F11 belongs to the window: full screen and back.
-      if (event.key.keysym.scancode == SDL_SCANCODE_F11) {
-        if (event.type == SDL_KEYDOWN && event.key.repeat == 0) toggleFullscreen();
-        break;
-      }
-      uint8_t key = keyByteForScancode(event.key.keysym.scancode);
-      if (key == 0) break;
-      if (event.type == SDL_KEYDOWN) {
-        // A later key replaces one that changed nothing on screen.
-        if (options_.debug) keyWaiting_ = std::chrono::steady_clock::now();
-        events->keyDown(key);
-      } else {
-        events->keyUp(key);
-      }
-      break;
-    }
-    case SDL_MOUSEBUTTONDOWN: {
-      if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT) break;
-      uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
-      SDL_Keymod mods = SDL_GetModState();
-      uint32_t bits = 0;
-      if (buttons & SDL_BUTTON_LMASK) bits |= kMouseLeft;
-      if (buttons & SDL_BUTTON_RMASK) bits |= kMouseRight;
-      if (buttons & SDL_BUTTON_MMASK) bits |= kMouseMiddle;
-      if (mods & KMOD_SHIFT) bits |= kMouseShift;
-      if (mods & KMOD_CTRL) bits |= kMouseControl;
-      // The button that went down counts even if the state lags behind.
-      bits |= event.button.button == SDL_BUTTON_LEFT ? kMouseLeft : kMouseRight;
-      int x = 0, y = 0;
-      if (!surfaceToPicture(layout_, event.button.x, event.button.y, clientWidth(), clientHeight(), x, y)) break;
-      events->buttonDown(event.button.button == SDL_BUTTON_LEFT ? MouseButton::Left : MouseButton::Right,
-                         bits, x, y);
-      break;
-    }
-    default:
-      if (event.type == clipEvent_ && clipEvent_ != 0 && audio_) {
-        // A clip reset since has no end to report.
-        if (static_cast<uint32_t>(event.user.code) == audio_->generation) {
-          audioIdle();
-          events->clipFinished();
-        }
-      }
-      break;
-  }
-}
-
 CursorId SdlPlatform::setCursor(CursorId cursor) {
   CursorId old = cursor_;
   cursor_ = cursor;
@@ -557,134 +331,6 @@ TimerId SdlPlatform::createTimer(uint32_t periodMs, TimerCallback cb, uint32_t u
 }
 
 void SdlPlatform::killTimer(TimerId id) { loop_.killTimer(id); }
-
-namespace {
-
-// The sound libraries under SDL complain on standard error when a machine
-// has no sound card; a missing card only means a silent game here.
-class QuietStderr {
- public:
-  explicit QuietStderr(bool quiet) {
-    if (!quiet) return;
-    std::fflush(stderr);
-    saved_ = dup(STDERR_FILENO);
-    int null = open("/dev/null", O_WRONLY);
-    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_ = -1;
-};
-
-}  // namespace
-
-bool SdlPlatform::openAudioDevice() {
-  SDL_AudioSpec want{};
-  want.freq = 11025;
-  want.format = AUDIO_U8;
-  want.channels = 1;
-  want.samples = 256;
-  want.callback = &Audio::fill;
-  want.userdata = audio_.get();
-  SDL_AudioSpec have{};
-  QuietStderr quiet(!options_.debug);
-  audio_->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  return audio_->device != 0;
-}
-
-void SdlPlatform::closeAudioDevice() {
-  if (audio_->device == 0) return;
-  SDL_CloseAudioDevice(audio_->device);
-  audio_->device = 0;
-  audio_->samples = nullptr;
-  ++audio_->idleToken;
-}
-
-bool SdlPlatform::soundIdle() const {
-  if (!audio_ || audio_->device == 0) return true;
-  SDL_LockAudioDevice(audio_->device);
-  bool idle = audio_->samples == nullptr;
-  SDL_UnlockAudioDevice(audio_->device);
-  return idle;
-}
-
-void SdlPlatform::audioIdle() {
-  // Nothing plays: close the device a while from now unless a clip starts.
-  if (!audio_ || audio_->device == 0) return;
-  uint32_t token = ++audio_->idleToken;
-  loop_.setNow(clockNow());
-  loop_.postAt(loop_.now() + kAudioIdleClose, [this, token] {
-    if (audio_ && audio_->idleToken == token && soundIdle()) closeAudioDevice();
-  });
-}
-
-bool SdlPlatform::waveOpen() {
-  if (nothingToPlayOn(realSoundProbeSystem())) {
-    debugLog("no sound card and no sound server: the game is silent\n");
-    return false;
-  }
-  QuietStderr quiet(!options_.debug);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  audio_ = std::make_unique<Audio>();
-  audio_->finishedEvent = clipEvent_;
-  if (!openAudioDevice()) {
-    audio_.reset();
-    // Without a sound card, shutting SDL's audio down can wait for a device
-    // watcher thread for a tenth of a second: do it once the first frame
-    // is on screen.
-    loop_.setNow(clockNow());
-    loop_.postAt(loop_.now(), [this] {
-      if (!audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    });
-    return false;
-  }
-  audioIdle();
-  return true;
-}
-
-bool SdlPlatform::waveWrite(const uint8_t* samples, uint32_t count) {
-  if (!audio_ || samples == nullptr || count == 0) return false;
-  if (audio_->device == 0 && !openAudioDevice()) return false;
-  SDL_LockAudioDevice(audio_->device);
-  audio_->samples = samples;
-  audio_->count = count;
-  audio_->position = 0;
-  ++audio_->generation;
-  ++audio_->idleToken;  // a close planned before this clip no longer applies
-  SDL_UnlockAudioDevice(audio_->device);
-  SDL_PauseAudioDevice(audio_->device, 0);
-  return true;
-}
-
-bool SdlPlatform::waveReset() {
-  if (!audio_) return false;
-  if (audio_->device != 0) {
-    SDL_LockAudioDevice(audio_->device);
-    audio_->samples = nullptr;
-    ++audio_->generation;
-    SDL_UnlockAudioDevice(audio_->device);
-    audioIdle();
-  } else {
-    ++audio_->generation;
-  }
-  return true;
-}
-
-bool SdlPlatform::waveClose() {
-  if (!audio_) return false;
-  closeAudioDevice();
-  audio_.reset();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  return true;
-}
 
 void SdlPlatform::debugLog(const char* text) {
   if (options_.debug) std::fputs(text, stderr);

@@ -23,6 +23,12 @@
 // when paused, so the device is open only while clips are being played;
 // it is closed a little while after the last one, and as soon as the
 // window loses the focus.
+//
+// One file per job: sdl_platform.cpp the window and the present,
+// sdl_events.cpp the message loop and the translation of SDL's events,
+// sdl_audio.cpp the wave device, sdl_environment.cpp the environment and
+// hints set before SDL starts, dirty_rects.cpp the merging of the
+// rectangles to send.
 #pragma once
 
 #include <array>
@@ -34,6 +40,7 @@
 
 #include "platform/event_loop.h"
 #include "platform/platform.h"
+#include "platform/sdl/dirty_rects.h"
 #include "platform/sdl/picture_layout.h"
 
 struct SDL_Window;
@@ -119,11 +126,7 @@ class SdlPlatform final : public Platform {
   PictureLayout layout_;            // the picture's place in surface_
   bool sendWhole_ = false;          // the next present sends the border too
   bool fullscreen_ = false;
-  // Rectangles to send at the next present; overlapping or nearby ones are
-  // merged so that a handful of entries always suffice.
-  static constexpr int kMaxDirty = 8;
-  std::array<Rect, kMaxDirty> dirty_{};
-  int dirtyCount_ = 0;
+  DirtyRects dirty_;                // to send at the next present
   // The palette in the surface's format, and the colours it was made from.
   std::array<uint32_t, 256> pixelOf_{};
   std::array<uint8_t, 1024> pixelColours_{};

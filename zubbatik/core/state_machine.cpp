@@ -1,4 +1,4 @@
-#include "screens/state_machine.h"
+#include "core/state_machine.h"
 
 #include <array>
 #include <cstddef>

@@ -1,0 +1,90 @@
+# Reads every include of zubbatik's sources and of the data builder and
+# fails on one that runs against the layers of zubbatik/layers.cmake:
+# an include of a folder that the including folder may not use, a source
+# in a folder that is in no layer, or SDL included outside the window
+# backend.
+#   cmake -DROOT=<the project's source folder> -P check_layers.cmake
+cmake_minimum_required(VERSION 3.25)
+if(NOT ROOT)
+  message(FATAL_ERROR "usage: cmake -DROOT=<source folder> -P check_layers.cmake")
+endif()
+include(${ROOT}/zubbatik/layers.cmake)
+
+# The layer that holds path (relative to zubbatik/): the longest layer
+# folder it lies in, or "" for none.
+function(layer_of path out)
+  set(best "")
+  set(best_length 0)
+  foreach(layer IN LISTS ZB_LAYERS)
+    string(LENGTH "${layer}/" length)
+    string(SUBSTRING "${path}" 0 ${length} head)
+    if(head STREQUAL "${layer}/" AND length GREATER best_length)
+      set(best ${layer})
+      set(best_length ${length})
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+set(faults "")
+set(checked 0)
+
+# Checks the includes of file, which belongs to unit (a layer, or
+# tools/zbdata) and may include the folders listed in uses.
+function(check_file file shown unit uses)
+  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*" "\\1" included "${line}")
+    if(included MATCHES "^SDL2?[/._]")
+      if(NOT unit STREQUAL "${ZB_SDL_FOLDER}")
+        list(APPEND faults "${shown}: only ${ZB_SDL_FOLDER} includes SDL, not ${unit} (<${included}>)")
+      endif()
+      continue()
+    endif()
+    layer_of("${included}" target)
+    if(target STREQUAL "" OR target STREQUAL unit)
+      continue()
+    endif()
+    if(NOT target IN_LIST uses)
+      string(REPLACE ";" ", " allowed "${uses}")
+      if(allowed STREQUAL "")
+        set(allowed "nothing else")
+      endif()
+      list(APPEND faults "${shown}: ${unit} may not include \"${included}\" (${unit} uses ${allowed})")
+    endif()
+  endforeach()
+  set(faults "${faults}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE sources RELATIVE ${ROOT}/zubbatik
+     ${ROOT}/zubbatik/*.h ${ROOT}/zubbatik/*.hpp ${ROOT}/zubbatik/*.cpp ${ROOT}/zubbatik/*.cc)
+foreach(path IN LISTS sources)
+  string(REGEX REPLACE "/.*" "" top "${path}")
+  if(top IN_LIST ZB_ABOVE_LAYERS OR path STREQUAL top)
+    continue()
+  endif()
+  layer_of("${path}" unit)
+  if(unit STREQUAL "")
+    list(APPEND faults "zubbatik/${path}: in no layer (add its folder to zubbatik/layers.cmake)")
+    continue()
+  endif()
+  check_file(${ROOT}/zubbatik/${path} zubbatik/${path} ${unit} "${ZB_USES_${unit}}")
+  math(EXPR checked "${checked} + 1")
+endforeach()
+
+file(GLOB_RECURSE builder RELATIVE ${ROOT} ${ROOT}/tools/zbdata/*.h ${ROOT}/tools/zbdata/*.cpp)
+foreach(path IN LISTS builder)
+  check_file(${ROOT}/${path} ${path} tools/zbdata "${ZB_USES_tools/zbdata}")
+  math(EXPR checked "${checked} + 1")
+endforeach()
+
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no sources found under ${ROOT}/zubbatik")
+endif()
+list(LENGTH faults count)
+if(count GREATER 0)
+  list(JOIN faults "\n" text)
+  message(NOTICE "${text}")
+  message(FATAL_ERROR "${count} include(s) against the layers of zubbatik/layers.cmake")
+endif()
+message(STATUS "${checked} files, every include within the layers")
