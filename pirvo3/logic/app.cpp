@@ -202,13 +202,16 @@ void App::leaveLearner() {
   if (frm1_) close(*frm1_);
   if (frmstat_) close(*frmstat_);
   if (frmtext_) close(*frmtext_);
+  if (frmprac_) close(*frmprac_);
 }
 
 void App::enterLearner() {
   if (config_.history) config_.history->setLearner(learner().id);
-  // The new learner's marks, read at once (this also stands for the first
-  // reading, a second after the start, if it is still to come).
+  // The new learner's marks and whether their history holds an error, read
+  // at once (this also stands for the first reading, a second after the
+  // start, if it is still to come).
   marks_.clear();
+  practiceReady_ = false;
   loadMarks();
   showMarks();
 }

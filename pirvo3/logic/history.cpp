@@ -82,27 +82,31 @@ StoreResult MemoryHistoryStore::practiceFigures(const std::string& practiceFile,
   out = {};
   StoreResult r = result();
   if (!r.ok) return r;
+  std::vector<const RunRecord*> mine;
+  for (const RunRecord& run : records) {
+    if (run.learner == learner_) mine.push_back(&run);
+  }
   // Sums the tallies of the latest `runs` records of [from, to).
   auto sum = [&](std::size_t from, std::size_t to, std::map<std::string, KeyTally>& keys) {
     const std::size_t start = to - std::min(runs, to - from);
     for (std::size_t i = start; i < to; ++i) {
-      for (const auto& [expected, tally] : records[i].keys) {
+      for (const auto& [expected, tally] : mine[i]->keys) {
         keys[expected].presses += tally.presses;
         keys[expected].errors += tally.errors;
       }
     }
     return static_cast<int>(to - start);
   };
-  std::size_t first = records.size();
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    out.anyError = out.anyError || records[i].errors > 0;
-    if (first == records.size() && records[i].lessonFile == practiceFile) first = i;
+  std::size_t first = mine.size();
+  for (std::size_t i = 0; i < mine.size(); ++i) {
+    out.anyError = out.anyError || mine[i]->errors > 0;
+    if (first == mine.size() && mine[i]->lesson < 0 && mine[i]->lessonFile == practiceFile) first = i;
   }
-  sum(0, records.size(), out.recent);
-  if (first < records.size()) {
-    out.firstPractice = records[first].id;
+  sum(0, mine.size(), out.recent);
+  if (first < mine.size()) {
+    out.firstPractice = mine[first]->id;
     out.runsBefore = sum(0, first, out.before);
-    out.runsSince = sum(first, records.size(), out.since);
+    out.runsSince = sum(first, mine.size(), out.since);
   }
   return r;
 }

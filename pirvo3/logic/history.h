@@ -148,7 +148,7 @@ LessonStatistics statisticsOf(std::vector<RunRecord> runs, std::size_t mistakes)
 // empty) over spans of the latest runs, for the practice of the weakest
 // keys.
 struct PracticeFigures {
-  bool anyError = false;  // some run of the history has a wrong keystroke
+  bool anyError = false;  // some run of the learner's has a wrong keystroke
   // The latest runs, of any lesson or text.
   std::map<std::string, KeyTally> recent;
   // The first run recorded under the practice file, 0 when there is none;
@@ -187,9 +187,9 @@ class HistoryStore {
   // lesson of the latest run of a lesson (not an own text), if any.
   virtual StoreResult lessonStatistics(int lesson, std::size_t limit, std::size_t mistakes,
                                        LessonStatistics& out) = 0;
-  // The keys' figures of practice: each span the latest `runs` runs (see
-  // PracticeFigures); `practiceFile` the lesson file practice is recorded
-  // under.
+  // The keys' figures of practice: each span the latest `runs` runs of the
+  // chosen learner (see PracticeFigures); `practiceFile` the lesson file
+  // practice is recorded under.
   virtual StoreResult practiceFigures(const std::string& practiceFile, std::size_t runs,
                                       PracticeFigures& out) = 0;
   // While held (by an open window), the store keeps what it needs open

@@ -699,22 +699,24 @@ StoreResult SqliteHistoryStore::lessonStatistics(int lesson, std::size_t limit,
   });
 }
 
-// Every figure comes from an index: the runs by id (their rowid), the
-// practice file's first run by (lesson, id) among the runs of no lesson,
-// the tallies by run. Each span sums the key rows of at most `runs` runs.
+// Every figure is the chosen learner's and comes from an index: their runs
+// by (learner, id), the practice file's first run by (learner, lesson, id)
+// among the runs of no lesson, the tallies by run. Each span sums the key
+// rows of at most `runs` runs.
 bool SqliteHistoryStore::readPractice(const std::string& practiceFile, std::size_t runs,
                                       PracticeFigures& out, StoreResult& result) {
   const QSqlDatabase db = QSqlDatabase::database(qs(connection_), false);
   const auto limit = static_cast<qlonglong>(std::min<std::size_t>(runs, 1u << 30));
+  const auto learner = static_cast<qlonglong>(learner_);
   QSqlQuery q(db);
   // Whether any run has an error: the walk stops at the first one.
-  if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM runs WHERE errors > 0)")) ||
-      !q.next()) {
-    return fail(q.lastError(), result);
-  }
+  q.prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM runs WHERE learner = ? AND errors > 0)"));
+  q.addBindValue(learner);
+  if (!q.exec() || !q.next()) return fail(q.lastError(), result);
   out.anyError = q.value(0).toInt() != 0;
-  q.prepare(QStringLiteral(
-      "SELECT id FROM runs WHERE lesson = -1 AND lesson_file = ? ORDER BY id LIMIT 1"));
+  q.prepare(QStringLiteral("SELECT id FROM runs WHERE learner = ? AND lesson = -1"
+                           " AND lesson_file = ? ORDER BY id LIMIT 1"));
+  q.addBindValue(learner);
   q.addBindValue(qs(practiceFile));
   if (!q.exec()) return fail(q.lastError(), result);
   if (q.next()) out.firstPractice = q.value(0).toLongLong();
@@ -724,11 +726,12 @@ bool SqliteHistoryStore::readPractice(const std::string& practiceFile, std::size
   auto span = [&](std::int64_t from, std::int64_t to, std::map<std::string, KeyTally>& keys,
                   int* count) {
     const QString latest = QStringLiteral(
-        "SELECT id FROM runs WHERE id >= ? AND id < ? ORDER BY id DESC LIMIT ?");
+        "SELECT id FROM runs WHERE learner = ? AND id >= ? AND id < ? ORDER BY id DESC LIMIT ?");
     QSqlQuery k(db);
     k.prepare(QStringLiteral("SELECT expected, sum(presses), sum(errors) FROM key_stats"
                              " WHERE run_id IN (") +
               latest + QStringLiteral(") GROUP BY expected"));
+    k.addBindValue(learner);
     k.addBindValue(static_cast<qlonglong>(from));
     k.addBindValue(static_cast<qlonglong>(to));
     k.addBindValue(limit);
@@ -741,6 +744,7 @@ bool SqliteHistoryStore::readPractice(const std::string& practiceFile, std::size
     if (k.lastError().isValid()) return fail(k.lastError(), result);
     if (!count) return true;
     k.prepare(QStringLiteral("SELECT count(*) FROM (") + latest + QStringLiteral(")"));
+    k.addBindValue(learner);
     k.addBindValue(static_cast<qlonglong>(from));
     k.addBindValue(static_cast<qlonglong>(to));
     k.addBindValue(limit);

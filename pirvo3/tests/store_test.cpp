@@ -323,6 +323,55 @@ TEST(Pirvo3Store, ThePracticeFiguresSpanTheRunsAroundTheFirstPractice) {
   EXPECT_EQ(fromSql, fromRuns);
 }
 
+// Two learners' runs interleaved: each one's practice figures are theirs
+// alone, in SQL as in memory.
+TEST(Pirvo3Store, ThePracticeFiguresAreTheChosenLearners) {
+  SqliteHistoryStore store(freshDir() / "history.sqlite");
+  MemoryHistoryStore memory;
+  for (int i = 0; i < 8; ++i) {
+    const std::int64_t learner = i % 2 == 0 ? kDefaultLearner : 2;
+    store.setLearner(learner);
+    memory.setLearner(learner);
+    RunRecord run = sampleRun(0, i);
+    run.keys.clear();
+    if (learner == kDefaultLearner) {  // mistakes on "ы", a practice run at i = 4
+      run.keys["ы"] = {20, 5, {}};
+      run.errors = 5;
+      if (i == 4) {
+        run.lesson = -1;
+        run.lessonFile = "practice-ru";
+      }
+    } else {  // no mistake at all, on "ж"
+      run.keys["ж"] = {20, 0, {}};
+      run.errors = 0;
+    }
+    ASSERT_TRUE(store.add(run).ok);
+    ASSERT_TRUE(memory.add(run).ok);
+  }
+  const struct {
+    std::int64_t learner;
+    bool anyError;
+    std::int64_t firstPractice;
+    const char* key;
+    int runsBefore;
+  } cases[] = {{kDefaultLearner, true, 5, "ы", 2}, {2, false, 0, "ж", 0}};
+  for (const auto& c : cases) {
+    store.setLearner(c.learner);
+    memory.setLearner(c.learner);
+    PracticeFigures fromSql;
+    PracticeFigures fromRuns;
+    ASSERT_TRUE(store.practiceFigures("practice-ru", 30, fromSql).ok);
+    ASSERT_TRUE(memory.practiceFigures("practice-ru", 30, fromRuns).ok);
+    EXPECT_EQ(fromSql, fromRuns) << c.learner;
+    EXPECT_EQ(fromSql.anyError, c.anyError) << c.learner;
+    EXPECT_EQ(fromSql.firstPractice, c.firstPractice) << c.learner;
+    EXPECT_EQ(fromSql.runsBefore, c.runsBefore) << c.learner;
+    ASSERT_EQ(fromSql.recent.size(), 1u) << c.learner;
+    EXPECT_EQ(fromSql.recent.begin()->first, c.key) << c.learner;
+    EXPECT_EQ(fromSql.recent.begin()->second.presses, 4 * 20) << c.learner;
+  }
+}
+
 // A window holds the store: the file stays open between operations until
 // the window lets go, or until an operation fails.
 TEST(Pirvo3Store, AHeldStoreKeepsTheFileOpenUntilReleasedOrFailed) {
