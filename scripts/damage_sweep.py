@@ -52,8 +52,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
-sys.path.insert(0, os.path.join(ROOT, "zubbatik", "tests", "screens"))
-from play import Keys  # noqa: E402  the key tables of the data set
+from zubbatik_run import Keys  # noqa: E402  the key tables of the data set
 
 DAMAGES = ["cut", "empty", "invert16", "random32", "deleted", "same-kind", "other-kind", "folder", "fifo"]
 OUTCOMES = ["same", "picture differs", "flow differs", "frozen", "memory", "crash"]

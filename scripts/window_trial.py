@@ -32,14 +32,13 @@ import argparse
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import threading
 import time
 
+from zubbatik_run import Keys  # the key tables of the data set
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "zubbatik", "tests", "screens"))
-from play import Keys  # noqa: E402  the key tables of the data set
 
 # PC scan codes (as the data set's keyboard tables give them) to the X key
 # names of the same physical keys on a US map.

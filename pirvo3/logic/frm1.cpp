@@ -218,9 +218,9 @@ void Frm1::useLatinKeys() {
   layout_ = KeyLayout::EnglishUs;
   for (int i = 0; i < kKeyCount; ++i) {
     Control& key = control("Label20", i);
-    const char* caption = screenKeyCaption(KeyLayout::EnglishUs, i);
-    key.visible = caption != nullptr;
-    if (key.visible) key.caption = caption;
+    const char* keyCaption = screenKeyCaption(KeyLayout::EnglishUs, i);
+    key.visible = keyCaption != nullptr;
+    if (key.visible) key.caption = keyCaption;
   }
 }
 
@@ -483,9 +483,9 @@ void Frm1::lightKeys() {
 void Frm1::setErrors(int errors) {
   errors_ = errors;
   Control& label = control("Label11");
-  const std::string caption = std::to_string(errors);
-  if (label.caption == caption) return;
-  label.caption = caption;
+  const std::string count = std::to_string(errors);
+  if (label.caption == count) return;
+  label.caption = count;
   control("Label21").visible = true;  // the error mark follows every change of the count
 }
 

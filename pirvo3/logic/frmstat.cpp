@@ -315,9 +315,9 @@ void Frmstat::showLesson(int index) {
   }
 
   for (const auto& [expected, tally] : stats.keys) {
-    const int index = screenKeyOf(layout, expected);
-    if (index < 0) continue;
-    Control& key = control("Label7", index);
+    const int keyIndex = screenKeyOf(layout, expected);
+    if (keyIndex < 0) continue;
+    Control& key = control("Label7", keyIndex);
     if (!key.visible) continue;
     key.back = keyTint(tally.presses, tally.errors);
     key.toolTip = shownChar(expected) + ": " +

@@ -229,7 +229,7 @@ PracticeLesson makePractice(const std::map<std::string, KeyTally>& tallies,
       if (!filler) {
         gain = 0;
         for (std::size_t k = 0; k < weak.size(); ++k) {
-          const double have = total == 0 ? 0 : static_cast<double>(count[k]) / total;
+          const double have = total == 0 ? 0 : static_cast<double>(count[k]) / static_cast<double>(total);
           const double lag = std::max(0.0, aim[k] - have) / aim[k];
           gain += (lag + 0.05) * static_cast<double>(occurrences(words[i], weak[k])) /
                   static_cast<double>(words[i].size() + 1);
@@ -249,7 +249,7 @@ PracticeLesson makePractice(const std::map<std::string, KeyTally>& tallies,
     int needy = -1;
     double lowest = 1;
     for (std::size_t k = 0; k < weak.size(); ++k) {
-      const double ratio = total == 0 ? 0 : static_cast<double>(count[k]) / (aim[k] * total);
+      const double ratio = total == 0 ? 0 : static_cast<double>(count[k]) / (aim[k] * static_cast<double>(total));
       if (ratio < lowest) {
         lowest = ratio;
         needy = static_cast<int>(k);

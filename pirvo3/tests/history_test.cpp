@@ -78,12 +78,12 @@ TEST_F(Pirvo3History, ARunClosedMidwayRecordsWhatWasTyped) {
     const char* how;
     void (*close)(Harness&);
   } closers[] = {
-      {"Exit", [](Harness& h) { h.click(h.typing(), "Command1"); }},
-      {"close box", [](Harness& h) { h.app.closeBox(h.typing()); }},
+      {"Exit", [](Harness& run) { run.click(run.typing(), "Command1"); }},
+      {"close box", [](Harness& run) { run.app.closeBox(run.typing()); }},
       {"Exit of the break",
-       [](Harness& h) {
-         h.click(h.typing(), "Command2");
-         h.click(*h.app.frmpause(), "Command2");
+       [](Harness& run) {
+         run.click(run.typing(), "Command2");
+         run.click(*run.app.frmpause(), "Command2");
        }},
   };
   for (const auto& c : closers) {

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"empty text refused", "", false, KeyLayout::Russian, "", ""},
         TextCase{"blanks only refused", " \t\r\n \u00a0", false, KeyLayout::Russian, "", ""},
         TextCase{"nothing typeable refused", "☺☺ €", false, KeyLayout::Russian, "", ""}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& param) { return "Case" + std::to_string(param.index); });
 
 TEST(Pirvo3OwnText, OneHugeLineIsCutAtWordsIntoLessonLongLines) {
   std::string huge;

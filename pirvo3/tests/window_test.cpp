@@ -317,7 +317,7 @@ TEST_F(Pirvo3Window, TheStatisticsWindowDrawsItsChartTableAndKeys) {
   ASSERT_EQ(chartView->chart()->series().size(), 3);
   int bars = 0;
   for (QAbstractSeries* series : chartView->chart()->series()) {
-    if (auto* barSeries = dynamic_cast<QBarSeries*>(series)) bars += barSeries->barSets().size();
+    if (auto* barSeries = dynamic_cast<QBarSeries*>(series)) bars += static_cast<int>(barSeries->barSets().size());
   }
   EXPECT_EQ(bars, 1);
   // One error a run: the errors' axis ticks fall on whole numbers, and the

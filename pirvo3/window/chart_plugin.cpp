@@ -123,9 +123,10 @@ class QtChart : public ChartView {
         auto* set = new QBarSet(qs(s.name));
         set->setColor(color(s.color));
         set->setBorderColor(color(s.color).darker(120));
-        for (std::int64_t v : s.milli) {
-          *set << v / 1000.0;
-          highBar = std::max(highBar, v / 1000.0);
+        for (std::int64_t milli : s.milli) {
+          const double v = static_cast<double>(milli) / 1000.0;
+          *set << v;
+          highBar = std::max(highBar, v);
         }
         auto* bars = new QBarSeries;
         bars->append(set);
@@ -141,7 +142,7 @@ class QtChart : public ChartView {
         line->setPen(pen);
         line->setPointsVisible(true);
         for (std::size_t i = 0; i < s.milli.size(); ++i) {
-          const double v = s.milli[i] / 1000.0;
+          const double v = static_cast<double>(s.milli[i]) / 1000.0;
           line->append(static_cast<double>(i), v);
           low = std::min(low, v);
           high = std::max(high, v);

@@ -17,6 +17,9 @@ std::filesystem::path& pluginDir() {
 }
 
 struct Plugin {
+  // Never deleted or unloaded: charts made by the plugin may live to the
+  // end of the run. Held here, it stays reachable, not leaked.
+  QLibrary* library = nullptr;
   ChartFactory factory = nullptr;
   QString error;
 };
@@ -36,10 +39,10 @@ const Plugin& plugin() {
         tried << file;
         continue;
       }
-      auto* library = new QLibrary(file);  // never unloaded
-      p.factory = reinterpret_cast<ChartFactory>(library->resolve(kChartFactorySymbol));
+      p.library = new QLibrary(file);
+      p.factory = reinterpret_cast<ChartFactory>(p.library->resolve(kChartFactorySymbol));
       if (p.factory) return p;
-      p.error = library->errorString();
+      p.error = p.library->errorString();
       return p;
     }
     p.error = QStringLiteral("нет файла ") + tried.join(QStringLiteral(", "));

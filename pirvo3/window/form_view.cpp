@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFontDatabase>
-#include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,11 +14,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QTableWidget>
 
 #include "chart_view.h"
 #include "gif_reader.h"
 #include "keyboard_layer.h"
+#include "table_view.h"
 
 namespace pirvo3 {
 
@@ -314,56 +313,6 @@ class TypingField : public QLineEdit {
   Control& control_;
 };
 
-// A read-only table; its first row gives the column titles.
-class TableWidget : public QTableWidget {
- public:
-  TableWidget(FormView* view, const Control& control) : QTableWidget(view) {
-    setFont(fontFor(control.font));
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(20);
-    horizontalHeader()->setHighlightSections(false);
-    setWordWrap(false);
-  }
-
-  void show(const Control& c) {
-    if (c.cells == cells_) return;
-    cells_ = c.cells;
-    clear();
-    if (cells_.empty()) {
-      setRowCount(0);
-      setColumnCount(0);
-      return;
-    }
-    const auto columns = static_cast<int>(cells_.front().size());
-    setColumnCount(columns);
-    setRowCount(static_cast<int>(cells_.size()) - 1);
-    QStringList titles;
-    for (const std::string& title : cells_.front()) titles << qs(title);
-    setHorizontalHeaderLabels(titles);
-    for (std::size_t row = 1; row < cells_.size(); ++row) {
-      for (std::size_t col = 0; col < cells_[row].size() && col < cells_.front().size(); ++col) {
-        auto* item = new QTableWidgetItem(qs(cells_[row][col]));
-        item->setTextAlignment(col == 1 || col == 2 ? (Qt::AlignLeft | Qt::AlignVCenter)
-                                                    : Qt::AlignCenter);
-        setItem(static_cast<int>(row) - 1, static_cast<int>(col), item);
-      }
-    }
-    // Columns as wide as their contents, and what is left shared out.
-    resizeColumnsToContents();
-    int used = 0;
-    for (int col = 0; col < columns; ++col) used += columnWidth(col);
-    const int spare = viewport()->width() - used;
-    if (spare > 0) {
-      for (int col = 0; col < columns; ++col) setColumnWidth(col, columnWidth(col) + spare / columns);
-    }
-  }
-
- private:
-  std::vector<std::vector<std::string>> cells_;
-};
-
 }  // namespace
 
 FormView::FormView(App& app, Form& form, const KeyboardLayer* keys, QWidget* owner)
@@ -417,7 +366,7 @@ void FormView::build() {
           w = makeChart(this, fontFor(c.font), app_.config().decimalSeparator);
           break;
         case ControlKind::Table:
-          w = new TableWidget(this, c);
+          w = new TableView(this, fontFor(c.font));
           break;
         case ControlKind::Timer:
           continue;
@@ -502,8 +451,8 @@ void FormView::syncItem(const Item& item) {
     if (edit->text() != caption) edit->setText(caption);
   } else if (c.kind == ControlKind::Chart) {
     static_cast<ChartView*>(w)->show(c.categories, c.series, c.axisTitles);
-  } else if (auto* table = dynamic_cast<TableWidget*>(w)) {
-    table->show(c);
+  } else if (auto* table = dynamic_cast<TableView*>(w)) {
+    table->show(c.cells);
   }
   if (const QString tip = qs(c.toolTip); w->toolTip() != tip) w->setToolTip(tip);
   if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);

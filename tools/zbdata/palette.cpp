@@ -72,7 +72,7 @@ Palette Palette::load(DataSet& data) {
     for (int shade = 0; shade < 16; ++shade) {
       Lab from = shade <= 8 ? d : m;
       Lab to = shade <= 8 ? m : l;
-      float t = shade <= 8 ? shade / 8.0f : (shade - 8) / 7.0f;
+      float t = shade <= 8 ? static_cast<float>(shade) / 8.0f : static_cast<float>(shade - 8) / 7.0f;
       Lab c{from.l + (to.l - from.l) * t, from.a + (to.a - from.a) * t, from.b + (to.b - from.b) * t};
       p.colours_[index(ramp, shade)] = fromLab(c);
     }

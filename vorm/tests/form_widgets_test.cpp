@@ -89,7 +89,7 @@ TEST_F(VormForms, EveryPhraseFitsAndBothLayersLineUp) {
     const QString phrase = QString::fromUtf8(phraseBank()[i].data(),
                                              static_cast<qsizetype>(phraseBank()[i].size()));
     const qreal width = metrics.horizontalAdvance(phrase);
-    EXPECT_NEAR(width, blank * phrase.size(), 0.01) << "entry " << i;
+    EXPECT_NEAR(width, blank * static_cast<qreal>(phrase.size()), 0.01) << "entry " << i;
     EXPECT_LE(width, lower->width()) << "entry " << i;
   }
 }

@@ -1,4 +1,7 @@
-// Scripted runs end to end: the forms, the virtual clock and the printed output.
+// Scripted runs end to end: what the script runner does with each command,
+// what it prints, how it stops on a bad line and where a run ends. The
+// drill's own rules (blinking, errors, sets, totals) are the logic tests'
+// (drill_form_test.cpp); here they only give the runner something to show.
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
@@ -21,6 +24,14 @@ struct RunResult {
 
   bool has(const std::string& line) const {
     return ("\n" + out).find("\n" + line + "\n") != std::string::npos;
+  }
+  // The lines of the output that start with `prefix`.
+  std::vector<std::string> lines(const std::string& prefix) const {
+    std::vector<std::string> found;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(prefix, 0) == 0) found.push_back(line);
+    return found;
   }
 };
 
@@ -61,37 +72,55 @@ TEST(VormScriptRun, ReportsFormsMessagesAndLinks) {
             "exit\n");
 }
 
-TEST(VormScriptRun, DumpFollowsTheBlinkingAndTheMemoryLine) {
+// Each escape of `type` reaches Form1 as its key, also while the about
+// box is open; the figures line counts what arrived.
+TEST(VormScriptRun, TypedKeysReachForm1) {
+  struct Row {
+    const char* script;
+    const char* expected;  // a whole line of the output
+  };
+  const Row rows[] = {
+      {"type Ш\ndump\n", "Form1.Label6 visible=1 enabled=1 bg=#FFFFFF fg=#000000 caption=Ш"},
+      {"click Form1.Label8\ntype Ш\ndump\n",
+       "Form1.Label6 visible=1 enabled=1 bg=#FFFFFF fg=#000000 caption=Ш"},
+      // Backspace and Tab are keys like any other: two typing attempts.
+      {"type Ш\\b\\t\ndump\n",
+       "Form1 figures phrase=1 of=31 phrase_errors=2 entered=0 errors=2 characters=0 time_ms=0 "
+       "cps=0.0"},
+      // Enter on a phrase not typed to its end asks to finish it.
+      {"type Ш\\n\n",
+       "msgbox Совет от Кварцелия | Тру - тру - тру - у.. Не так быстро, залётные. Ещё не всё "
+       "напечатали."},
+      {"type Школа\\n\ndump\n",
+       "Form1 figures phrase=2 of=31 phrase_errors=0 entered=1 errors=0 characters=5 time_ms=0 "
+       "cps=0.0"},
+      {"type \\e\n", "closed Form1"},
+  };
+  for (const Row& row : rows) {
+    const RunResult r = run(row.script);
+    EXPECT_EQ(r.status, 0) << row.script << r.err;
+    EXPECT_TRUE(r.has(row.expected)) << row.script << "\n" << r.out;
+  }
+}
+
+// `wait` moves the virtual clock by exactly its milliseconds: a timer
+// fires at the wait that reaches its time, not one millisecond before.
+TEST(VormScriptRun, WaitFiresTimersThatFallDueAndNoOthers) {
   const RunResult r = run(
-      "type Шx\n"
-      "dump\n"
-      "wait 200\n"
-      "dump\n"
-      "wait 800\n"
-      "dump\n"
-      "type кола\\n\n"
+      "type Школа\\n\n"
       "wait 4999\n"
       "dump\n"
       "wait 1\n"
       "dump\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  std::vector<std::string> label6, label7;
-  std::istringstream in(r.out);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("Form1.Label6 ", 0) == 0) label6.push_back(line);
-    if (line.rfind("Form1.Label7 ", 0) == 0) label7.push_back(line);
-  }
-  EXPECT_EQ(label6, (std::vector<std::string>{
-                        "Form1.Label6 visible=1 enabled=1 bg=#FF80FF fg=#000000 caption=Шx",
-                        "Form1.Label6 visible=1 enabled=1 bg=#FFFFFF fg=#000000 caption=Шx",
-                        "Form1.Label6 visible=1 enabled=1 bg=#FFFFFF fg=#000000 caption=Ш",
-                        "Form1.Label6 visible=1 enabled=1 bg=#FFFFFF fg=#000000 caption=",
-                        "Form1.Label6 visible=1 enabled=1 bg=#FFFFFF fg=#000000 caption=",
-                    }));
-  ASSERT_EQ(label7.size(), 5u);
-  EXPECT_EQ(label7[3], "Form1.Label7 visible=1 enabled=1 bg=#FFFFFF fg=#000000 caption=Школа");
-  EXPECT_EQ(label7[4], "Form1.Label7 visible=1 enabled=1 bg=#FFFFFF fg=#000000 caption=");
-  EXPECT_TRUE(r.has("Form1.Label3 visible=1 enabled=1 bg=#F0F0F0 fg=#0000FF caption= кола"));
+  EXPECT_EQ(r.lines("Form1.Label7 "),
+            (std::vector<std::string>{
+                "Form1.Label7 visible=1 enabled=1 bg=#FFFFFF fg=#000000 caption=Школа",
+                "Form1.Label7 visible=1 enabled=1 bg=#FFFFFF fg=#000000 caption="}));
+  EXPECT_EQ(r.lines("Form1.Timer2 "),
+            (std::vector<std::string>{
+                "Form1.Timer2 visible=0 enabled=1 bg=#F0F0F0 fg=#000000 caption=",
+                "Form1.Timer2 visible=0 enabled=0 bg=#F0F0F0 fg=#000000 caption="}));
 }
 
 TEST(VormScriptRun, DumpListsEveryControlOfEveryOpenForm) {
@@ -114,31 +143,41 @@ TEST(VormScriptRun, DumpListsEveryControlOfEveryOpenForm) {
   EXPECT_TRUE(r.has("Form1 caption=Таприкон   ver. 3.0"));
   EXPECT_TRUE(r.has("about caption=Кварцелия"));
   EXPECT_TRUE(r.has("Form1.Timer2 visible=0 enabled=1 bg=#F0F0F0 fg=#000000 caption="));
+  EXPECT_TRUE(r.has("Form1 figures phrase=1 of=31 phrase_errors=0 entered=0 errors=0 "
+                    "characters=0 time_ms=0 cps=0.0"));
 }
 
-TEST(VormScriptRun, TheToggleChoosesTheSetOnlyBeforeTheFirstKey) {
+// A dump shows a form as it is at that line, and a closed form not at all.
+TEST(VormScriptRun, DumpShowsTheFormsAsTheyAreAtItsLine) {
   const RunResult r = run(
-      "click Form1.Label9\n"
-      "click Form1.Label9\n"
-      "click Form1.Label9\n"
-      "type Ш\n"
-      "click Form1.Label9\n"
+      "dump\n"
+      "type Шx\n"
+      "dump\n"
+      "click Form1.Label8\n"
+      "close about\n"
       "dump\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(r.has("Form1.Label9 visible=1 enabled=0 bg=#E3E3E3 fg=#000000 caption=Расширенный"));
-  EXPECT_TRUE(r.has("Form1.Label2 visible=1 enabled=1 bg=#F0F0F0 fg=#8080FF caption=Школа"));
+  EXPECT_EQ(r.lines("Form1.Label6 "),
+            (std::vector<std::string>{
+                "Form1.Label6 visible=1 enabled=1 bg=#FFFFFF fg=#000000 caption=",
+                "Form1.Label6 visible=1 enabled=1 bg=#FF80FF fg=#000000 caption=Шx",
+                "Form1.Label6 visible=1 enabled=1 bg=#FF80FF fg=#000000 caption=Шx"}));
+  EXPECT_EQ(r.lines("Form1 caption=").size(), 3u);
+  EXPECT_TRUE(r.lines("about").empty()) << r.out;
 }
 
-TEST(VormScriptRun, TheLastStandardPhraseEndsTheProgram) {
+// The run ends with the program: the lines after its end are never read
+// (the last one here would stop the run with status 2), and a message
+// of several lines prints on one.
+TEST(VormScriptRun, TheProgramsEndEndsTheScript) {
   std::string script;
   for (int i = kStandardSet.start; i < kStandardSet.end; ++i) {
     if (i > kStandardSet.start) script += "wait 4000\n";
     script += "type " + std::string(phraseBank()[i]) + "\\n\n";
   }
-  script += "dump\n";
+  script += "no such command\n";
   const RunResult r = run(script);
   ASSERT_EQ(r.status, 0) << r.err;
-  // The totals come first, then the final box, and the program ends.
   EXPECT_EQ(r.out,
             "open Form1\n"
             "msgbox Итоги от Кварцелия | Фраз: 31\\nОшибок: 0\\nВремя: 2 мин 00 с\\n"
@@ -148,19 +187,23 @@ TEST(VormScriptRun, TheLastStandardPhraseEndsTheProgram) {
             "exit\n");
 }
 
-TEST(VormScriptRun, FiveErrorsRestartThePhrase) {
-  const RunResult ok = run("type Шк\\b\\t\\b\\t\\n\ndump\n");
-  ASSERT_EQ(ok.status, 0) << ok.err;
-  EXPECT_TRUE(ok.has("msgbox Совет от Кварцелия | Тру - тру - тру - у.. Не так быстро, "
-                     "залётные. Ещё не всё напечатали."));
-  EXPECT_TRUE(ok.has("msgbox Наказание от Кварцелия | Вы сделали слишком много ошибок. "
-                     "Прийдётся повторить заново."));
-  EXPECT_TRUE(ok.has("Form1.Label3 visible=1 enabled=1 bg=#F0F0F0 fg=#0000FF caption=Школа"));
-  // The same phrase again with a fresh tally; the run keeps all five errors.
-  EXPECT_TRUE(ok.has("Form1.Label10 visible=1 enabled=1 bg=#F0F0F0 fg=#000000 "
-                     "caption=Фраза 1 из 31      Ошибок в этой фразе: 0 из 5"));
-  EXPECT_TRUE(ok.has("Form1 figures phrase=1 of=31 phrase_errors=0 entered=0 errors=5 "
-                     "characters=0 time_ms=0 cps=0.0"));
+// A script that runs out leaves the program ended, whatever is open.
+TEST(VormScriptRun, TheScriptsEndEndsTheProgram) {
+  struct Row {
+    const char* script;
+    const char* out;
+  };
+  const Row rows[] = {
+      {"", "open Form1\nexit\n"},
+      {"# only a comment\n\n   \r\n", "open Form1\nexit\n"},
+      {"click Form1.Label8\n", "open Form1\nopen about\nexit\n"},
+      {"wait 10", "open Form1\nexit\n"},  // no line break after the last line
+  };
+  for (const Row& row : rows) {
+    const RunResult r = run(row.script);
+    EXPECT_EQ(r.status, 0) << row.script << r.err;
+    EXPECT_EQ(r.out, row.out) << row.script;
+  }
 }
 
 TEST(VormScriptRun, BadLinesStopTheRunWithTheirNumber) {
@@ -174,6 +217,22 @@ TEST(VormScriptRun, BadLinesStopTheRunWithTheirNumber) {
     EXPECT_NE(r.err.find("line 2"), std::string::npos) << line << ": " << r.err;
     EXPECT_EQ(r.out, "open Form1\n") << line;
   }
+}
+
+// The number counts every line read, skipped ones too, and the message
+// is one line of its own, after what the good lines printed.
+TEST(VormScriptRun, ErrorsNameTheLineAmongSkippedAndGoodOnes) {
+  const RunResult r = run(
+      "# comment\n"
+      "\n"
+      "   \r\n"
+      "click Form1.Label8\n"
+      "close about\n"
+      "shot about /tmp/never.png\n"
+      "dump\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "vorm: script line 6: form about is not open\n");
+  EXPECT_EQ(r.out, "open Form1\nopen about\nclosed about\n");
 }
 
 TEST(VormScriptRun, AWaitBeyondADayIsRefusedWithItsLine) {
@@ -200,6 +259,25 @@ TEST(VormScriptRun, ShotsPictureTheForms) {
   // The buffer line is in the error colour in the first picture.
   const QImage picture(QString::fromStdString(form1));
   EXPECT_EQ(picture.pixelColor(400, 90), QColor(0xFF, 0x80, 0xFF));
+}
+
+// A shot writes the form as it is at that line, into a path that may hold
+// spaces, and replaces a file already there.
+TEST(VormScriptRun, EachShotIsTheFormAtItsLine) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string before = dir.filePath(QStringLiteral("a shot.png")).toStdString();
+  const std::string after = dir.filePath(QStringLiteral("after.png")).toStdString();
+  const RunResult r = run("shot Form1 " + before + "\ntype Шx\nshot Form1 " + after + "\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QImage first(QString::fromStdString(before)), second(QString::fromStdString(after));
+  ASSERT_FALSE(first.isNull());
+  ASSERT_FALSE(second.isNull());
+  EXPECT_EQ(first.pixelColor(400, 90), QColor(0xFF, 0xFF, 0xFF));
+  EXPECT_EQ(second.pixelColor(400, 90), QColor(0xFF, 0x80, 0xFF));
+  // Written again over the first.
+  ASSERT_EQ(run("type Шx\nshot Form1 " + before + "\n").status, 0);
+  EXPECT_EQ(QImage(QString::fromStdString(before)).pixelColor(400, 90), QColor(0xFF, 0x80, 0xFF));
 }
 
 }  // namespace

@@ -448,12 +448,12 @@ int main(int argc, char** argv) {
   zb::setPlatform(&second);
   second.show();
   latenessTimer = second.createTimer(40, tick, 0);
-  second.loop().setLatenessObserver([&](zb::EventLoop::Micros late) { lateness.push_back(late / 1000.0); });
+  second.loop().setLatenessObserver([&](zb::EventLoop::Micros late) { lateness.push_back(static_cast<double>(late) / 1000.0); });
   second.loop().addTimer(static_cast<uint32_t>(seconds) * 1000, [](uint32_t) { zb::platform().destroyWindow(); }, 0);
   second.run();
   zb::setPlatform(nullptr);
   std::sort(lateness.begin(), lateness.end());
-  auto pct = [&](double p) { return lateness.empty() ? 0.0 : lateness[static_cast<size_t>(p * (lateness.size() - 1))]; };
+  auto pct = [&](double p) { return lateness.empty() ? 0.0 : lateness[static_cast<size_t>(p * static_cast<double>(lateness.size() - 1))]; };
   std::printf(
       "lateness of 40 ms steps over %d s (%zu steps): p50 %.3f ms, p99 %.3f ms, max %.3f ms [target p99 under 2 ms: "
       "%s]\n",

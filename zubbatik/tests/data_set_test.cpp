@@ -237,9 +237,9 @@ TEST_F(DataSetTest, NumberedFamiliesStartAtZeroWithoutGaps) {
     const char* partner = stem == "gmgrd" ? "gmgrd%d.adi" : stem == "enm" ? "enmet%d.im3" : nullptr;
     for (int n : numbers) {
       if (partner == nullptr) break;
-      char name[32];
-      std::snprintf(name, sizeof name, partner, n);
-      EXPECT_TRUE(fs::exists(kDataDir / family.folder / name)) << name;
+      char partnerName[32];
+      std::snprintf(partnerName, sizeof partnerName, partner, n);
+      EXPECT_TRUE(fs::exists(kDataDir / family.folder / partnerName)) << partnerName;
     }
   }
 }
@@ -292,7 +292,7 @@ TEST_F(DataSetTest, TheKeyboardFilesAgreeWithEachOther) {
       EXPECT_LE(g.y + cap.height(0), 440 - keyboardTop) << "key " << i;
       EXPECT_EQ(cap.width(1), cap.width(0));
       EXPECT_EQ(cap.height(1), cap.height(0));
-      for (uint16_t mark : {2, 3}) {
+      for (uint16_t mark : std::initializer_list<uint16_t>{2, 3}) {
         EXPECT_LE(6 + cap.width(mark), cap.width(0)) << "cap " << int(g.capShape);
         EXPECT_LE(7 + cap.height(mark), cap.height(0)) << "cap " << int(g.capShape);
       }

@@ -1,15 +1,12 @@
 // Checks the game's pictures in the data set built beside the program
 // against the places and sizes the game draws them at: grounds and their
 // descriptors, chasers and their catches, the hero, the vanishing letter,
-// the damage bar and the new-letter panel.
-//
-// With ZB_PICTURE_DIR set, also writes a PNG of every ground as the game
-// shows it (track, hero, chaser, keyboard, damage bar), one of every catch
-// with all its frames, and one of the new-letter panel with its caption.
+// the damage bar and the new-letter panel. The game's screens themselves
+// are pictured by the games of screens/play.py: every ground, every
+// chaser's catch, the new-letter panel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -277,77 +274,6 @@ TEST_F(GameDataTest, TheNewLetterPanelUnfoldsInItsRectangle) {
     for (int y = p.y; y < p.y + p.h; ++y)
       for (int x = p.x; x < p.x + p.w; ++x)
         ASSERT_TRUE(before[size_t(y - kPanelY) * kPanelW + (x - kPanelX)]) << "nothing under (" << x << ", " << y << ")";
-}
-
-// Pictures to look at: the grounds as the game shows them, the catches,
-// the new-letter panel.
-TEST_F(GameDataTest, PicturesOfTheGame) {
-  const char* folder = std::getenv("ZB_PICTURE_DIR");
-  if (folder == nullptr) GTEST_SKIP() << "set ZB_PICTURE_DIR to get the pictures";
-  fs::create_directories(folder);
-  ASSERT_TRUE(createFrameBuffer("Zubbatik.pal"));
-  ASSERT_TRUE(loadKeyboard(0, 0, "GDATA\\KBDDFS\\kbdt.im3"));
-  Image bar, menuFont, panel;
-  TextList captions, letters;
-  ASSERT_TRUE(bar.load("GDATA\\mtxim.im3"));
-  ASSERT_TRUE(menuFont.load("MDATA\\mnfnt.im3"));
-  ASSERT_TRUE(panel.load("GDATA\\TRNSF\\nwltr.im3"));
-  ASSERT_TRUE(captions.load("GDATA\\MSGS\\nwsmbl.lim"));
-  ASSERT_TRUE(letters.load("MDATA\\lvltrs.lim"));
-  const char* track = letters.text(0);
-  const size_t trackLetters = letters.length(0);
-  for (int n : grounds) {
-    const GroundNumbers g = readGround(n);
-    Image ground, chaser, caught;
-    load(ground, "GDATA\\GRNDS\\gmgrd.im3", n);
-    load(chaser, "GDATA\\ENMS\\enm.im3", chasers[n % chasers.size()]);
-    load(caught, "GDATA\\ENMS\\enmet.im3", chasers[(n + 1) % chasers.size()]);
-    drawKeyboard();
-    drawImage(ground, 0, 0, 0);
-    drawImagePart(bar, 368, 206, 0, 0, static_cast<uint16_t>(bar.width(0) * 40 / 100), bar.height(0), 0);
-    const int typed = 2;
-    for (int i = typed; i < g.trackLength; ++i) {
-      auto c = static_cast<uint8_t>(i % 5 == 4 ? ' ' : track[size_t(i) % trackLetters]);
-      drawImage(fieldFont, static_cast<uint16_t>(g.trackX + kSymbolPitch * i), static_cast<uint16_t>(g.groundY - fieldFont.height(0)),
-                static_cast<uint16_t>(c - 32));
-    }
-    const int heroX = g.trackX - hero.width(0) - 1 + kSymbolPitch * typed;
-    drawImage(hero, static_cast<uint16_t>(heroX), static_cast<uint16_t>(g.groundY - hero.height(0)), 0);
-    drawImage(chaser, g.enemyStartX, static_cast<uint16_t>(g.groundY - chaser.height(0)), 1);
-    ASSERT_TRUE(writeFramePng(fs::path(folder) / ("game-ground" + std::to_string(n) + ".png"), frameBuffer));
-  }
-  // Every catch: its last frame at the end of the first ground's track,
-  // as the game leaves it for a moment, and all its frames in rows below.
-  for (int m : chasers) {
-    Image ground, chaser, caught;
-    load(ground, "GDATA\\GRNDS\\gmgrd.im3", 0);
-    load(chaser, "GDATA\\ENMS\\enm.im3", m);
-    load(caught, "GDATA\\ENMS\\enmet.im3", m);
-    const GroundNumbers g = readGround(0);
-    drawKeyboard();
-    drawImage(ground, 0, 0, 0);
-    const int lastHeroX = g.trackX - hero.width(0) - 1 + kSymbolPitch * g.trackLength;
-    drawImage(caught, static_cast<uint16_t>(lastHeroX - chaser.width(0)), static_cast<uint16_t>(g.groundY - caught.height(0)),
-              static_cast<uint16_t>(caught.frameCount() - 1));
-    for (int y = kUpperHeight; y < 440; ++y) std::fill_n(frameBuffer.at(0, y), kScreenWidth, uint8_t{16 + 16 * 9 + 13});
-    for (uint16_t f = 0; f < caught.frameCount(); ++f) {
-      int x = 4 + (f % 7) * (caught.width(0) + 6), y = kUpperHeight + 8 + (f / 7) * (caught.height(0) + 6);
-      drawImage(caught, static_cast<uint16_t>(x), static_cast<uint16_t>(y), f);
-    }
-    ASSERT_TRUE(writeFramePng(fs::path(folder) / ("game-catch" + std::to_string(m) + ".png"), frameBuffer));
-  }
-  // The new-letter panel, with the caption in every language and a letter.
-  Image ground;
-  load(ground, "GDATA\\GRNDS\\gmgrd.im3", 0);
-  drawKeyboard();
-  drawImage(ground, 0, 0, 0);
-  const ImageFrame& whole = *panel.frame(static_cast<uint16_t>(panel.frameCount() - 1));
-  drawImage(panel, static_cast<uint16_t>(129 + whole.offsetX), static_cast<uint16_t>(23 + whole.offsetY),
-            static_cast<uint16_t>(panel.frameCount() - 1));
-  drawText(captions.text(0), menuFont, 202, 60, kTextColour, kGlyphKeyColour);
-  drawGlyphColoured(static_cast<uint8_t>(track[3]), menuFont, 408, 61, kHighlightColour, kGlyphKeyColour);
-  for (uint32_t l = 1; l < captions.count(); ++l) drawText(captions.text(l), menuFont, 202, static_cast<uint16_t>(200 + 20 * l), kTextColour, kGlyphKeyColour);
-  ASSERT_TRUE(writeFramePng(fs::path(folder) / "game-new-letter.png", frameBuffer));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ class GameTest : public PlayTest {
 
   uint8_t wrongKeyFor(uint8_t character) const {
     // A letter key of the home row that does not type the character.
-    for (uint8_t scan : {0x1E, 0x1F, 0x20, 0x21}) {
+    for (uint8_t scan : std::initializer_list<uint8_t>{0x1E, 0x1F, 0x20, 0x21}) {
       uint8_t c = 0;
       if (!charForKey(scan, 0, c) || c != character) return scan;
     }
@@ -97,7 +97,7 @@ TEST_F(GameTest, TracksNeverStartOrEndWithASpaceAndNeverRepeatASymbol) {
   for (uint8_t level : {uint8_t{2}, uint8_t{5}, uint8_t{30}}) {
     gameLevel = std::min<uint8_t>(level, maxLevel);
     const std::string letters = std::string(levelLetters.text(gameLayout)).substr(0, gameLevel) + ' ';
-    std::set<std::string> tracks;
+    std::set<std::string> distinct;
     std::set<char> used;
     for (trackSeed = 0; trackSeed < 200; ++trackSeed) {
       buildTrack();
@@ -109,12 +109,12 @@ TEST_F(GameTest, TracksNeverStartOrEndWithASpaceAndNeverRepeatASymbol) {
       EXPECT_NE(symbols.back(), ' ');
       for (size_t i = 1; i < symbols.size(); ++i) EXPECT_NE(symbols[i], symbols[i - 1]);
       EXPECT_EQ(symbols.find_first_not_of(letters), std::string::npos);
-      tracks.insert(symbols);
+      distinct.insert(symbols);
       used.insert(symbols.begin(), symbols.end());
     }
     SCOPED_TRACE("level " + std::to_string(gameLevel));
     EXPECT_EQ(used, std::set<char>(letters.begin(), letters.end()));
-    EXPECT_GT(tracks.size(), 150u) << "the seed barely changes the track";
+    EXPECT_GT(distinct.size(), 150u) << "the seed barely changes the track";
   }
 }
 
@@ -212,7 +212,7 @@ TEST_F(GameTest, TheLastSymbolEarnsNoPointAndTheTrackFifty) {
 
 TEST_F(GameTest, ModifiersAndEscAreNeverWrongKeys) {
   startGame(kRussian, 4);
-  for (uint8_t scan : {0x1D, 0x2A, 0x36, 0x38, 0x9D, 0xB8}) key(scan);
+  for (uint8_t scan : std::initializer_list<uint8_t>{0x1D, 0x2A, 0x36, 0x38, 0x9D, 0xB8}) key(scan);
   EXPECT_EQ(damage, 0);
   key(kEsc);
   EXPECT_EQ(damage, 0);

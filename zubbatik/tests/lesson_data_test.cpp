@@ -2,15 +2,13 @@
 // against what the lesson does with them: the hands lie on the home keys
 // of every keyboard type and lift away inside the rectangle saved under
 // them; the boards unroll without leaving anything behind and stay where
-// they are restored; texts and letters have a calm place to stand.
-//
-// With ZB_PICTURE_DIR set, also writes the lesson's screens as the lesson
-// draws them, for every keyboard type, for looking at.
+// they are restored; texts and letters have a calm place to stand. The
+// lesson's screens themselves are pictured by the scripted lesson run
+// (screens/lesson.script), every keyboard type.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -199,112 +197,6 @@ TEST_F(LessonDataTest, TextsAndLettersHaveACalmPlaceOnTheBoards) {
   Shown board = show(kBoard, static_cast<uint16_t>(image(kBoard).frameCount() - 1), 118, 9);
   for (int i = 0; i < 48; ++i)
     expectCalm(board, {180 + 22 * (i % 12), 34 + 17 * (i / 12), 8, 15}, "letter " + std::to_string(i));
-}
-
-// The lesson's screens drawn as the lesson draws them.
-class LessonScreens : public LessonDataTest {
- protected:
-  void save(const std::string& name) {
-    ASSERT_TRUE(writeFramePng(fs::path(folder_) / (name + ".png"), frameBuffer));
-  }
-  void frameAt(const std::string& path, uint16_t frame, int x, int y) {
-    const ImageFrame* f = image(path).frame(frame);
-    ASSERT_NE(f, nullptr) << path;
-    blitSprite(static_cast<uint16_t>(x + static_cast<int16_t>(f->offsetX)),
-               static_cast<uint16_t>(y + static_cast<int16_t>(f->offsetY)), f->pixels.get(), f->dataSize, f->width,
-               f->height);
-  }
-  std::vector<uint8_t> grab(const Rect& r) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(r.w) * r.h);
-    grabRaw(pixels.data(), static_cast<uint16_t>(r.x), static_cast<uint16_t>(r.y), static_cast<uint16_t>(r.w),
-            static_cast<uint16_t>(r.h));
-    return pixels;
-  }
-  void put(const Rect& r, const std::vector<uint8_t>& pixels) {
-    blitRaw(static_cast<uint16_t>(r.x), static_cast<uint16_t>(r.y), pixels.data(), static_cast<uint16_t>(r.w),
-            static_cast<uint16_t>(r.h));
-  }
-
-  const char* folder_ = std::getenv("ZB_PICTURE_DIR");
-};
-
-TEST_F(LessonScreens, DrawnForLooking) {
-  if (folder_ == nullptr) GTEST_SKIP() << "ZB_PICTURE_DIR not set";
-  fs::create_directories(folder_);
-  const char* const languages[3] = {"eng", "rus", "grm"};
-  const uint8_t layouts[3] = {4, 0, 2};  // eng, rus, grm
-  TextList letters;
-  ASSERT_TRUE(letters.load("MDATA\\lvltrs.lim"));
-  Image font, background;
-  ASSERT_TRUE(font.load("MDATA\\mnfnt.im3"));
-  ASSERT_TRUE(background.load("DDATA\\dmgrd.im3"));
-  ASSERT_TRUE(keyboardPanel.fingerPicture.load("DDATA\\dmfng.im3"));
-  for (uint8_t type = 0; type < 3; ++type) {
-    const std::string name = "lesson" + std::to_string(type);
-    const int hx = kHandsX[type];
-    fill(0);
-    drawImage(background, 0, 0, 0);
-    ASSERT_TRUE(loadKeyboard(type, layouts[type], "DDATA\\KBDDFS\\dmkbdt.im3"));
-    ASSERT_TRUE(loadFingerHomes(type));
-    resetFingerMarkers();
-    drawKeyboard();
-    const Rect handsRect{hx, kHandsTop, kHandsWidth, kHandsHeight}, boardRect{118, 9, 374, 206};
-    const std::vector<uint8_t> keyboardUnderHands = grab(handsRect), backgroundUnderBoard = grab(boardRect);
-    drawImage(image(kHands), static_cast<uint16_t>(hx - 1), kHandsTop - 1, 0);
-    save(name + "-hands");
-    // The notice unrolls over them, and its text is written on it; the
-    // lesson puts back what it covered once the notice is gone.
-    Rect noticeRect = placed(kNotice, 0, 118, 128);
-    for (uint16_t f = 1; f < image(kNotice).frameCount(); ++f) {
-      Rect r = placed(kNotice, f, 118, 128);
-      int right = std::max(noticeRect.x + noticeRect.w, r.x + r.w), bottom = std::max(noticeRect.y + noticeRect.h, r.y + r.h);
-      noticeRect.x = std::min(noticeRect.x, r.x);
-      noticeRect.y = std::min(noticeRect.y, r.y);
-      noticeRect.w = right - noticeRect.x;
-      noticeRect.h = bottom - noticeRect.y;
-    }
-    const std::vector<uint8_t> underNotice = grab(noticeRect);
-    for (uint16_t f = 0; f < image(kNotice).frameCount(); ++f) {
-      frameAt(kNotice, f, 118, 128);
-      if (type == 0 && f == 4) save(name + "-notice-opening");
-    }
-    TextList notice;
-    ASSERT_TRUE(notice.load(std::string("DDATA\\MSGS\\wrng") + languages[type] + ".lim"));
-    for (uint32_t i = 0; i < notice.count(); ++i)
-      drawText(notice.text(i), font, static_cast<uint16_t>(305 - static_cast<int>(notice.length(i)) * font.width(0) / 2),
-               static_cast<uint16_t>(155 + 15 * i), kHighlightColour, kGlyphKeyColour);
-    save(name + "-notice");
-    put(noticeRect, underNotice);
-    // The hands lift away over the keyboard as it was before them.
-    for (uint16_t f = 0; f < image(kLifting).frameCount(); ++f) {
-      put(handsRect, keyboardUnderHands);
-      frameAt(kLifting, f, hx, kHandsTop);
-      if (type == 0) save(name + "-lifting" + std::to_string(f));
-    }
-    put(handsRect, keyboardUnderHands);
-    for (uint8_t f = 0; f < 10; ++f) drawFingerMarker(f);
-    // The letter board, with the letters of the layout, one selected.
-    for (uint16_t f = 0; f < image(kBoard).frameCount(); ++f) {
-      frameAt(kBoard, f, 118, 9);
-      if (type == 0 && f == 5) save(name + "-board-opening");
-    }
-    const char* seq = letters.text(layouts[type]);
-    for (uint32_t i = 0; i < letters.length(layouts[type]); ++i)
-      drawGlyphColoured(static_cast<uint8_t>(seq[i]), font, static_cast<uint16_t>(180 + 22 * (i % 12)),
-                        static_cast<uint16_t>(34 + 17 * (i / 12)), i == 5 ? kHighlightColour : kTextColour,
-                        kGlyphKeyColour);
-    save(name + "-board");
-    // Closing: backwards over the background, frame 0 left behind.
-    const Image& closing = image(kClosing);
-    for (int f = closing.frameCount() - 1; f >= 0; --f) {
-      put(boardRect, backgroundUnderBoard);
-      frameAt(kClosing, static_cast<uint16_t>(f), 118, 9);
-      if (type == 0 && f == closing.frameCount() / 2) save(name + "-closing");
-    }
-    put(boardRect, backgroundUnderBoard);
-    frameAt(kClosing, 0, 118, 9);
-    save(name + "-closed");
-  }
 }
 
 }  // namespace

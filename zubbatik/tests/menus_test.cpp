@@ -142,7 +142,7 @@ TEST_F(MenusTest, LanguageMenuPreselectsTheSavedLanguageAndWraps) {
   EXPECT_EQ(slot(2).y, 157 + 27 * 2);
   EXPECT_EQ(cell(235, 157 + 54), 107);
 
-  for (uint8_t expected : {1, 0, 3}) {
+  for (uint8_t expected : std::initializer_list<uint8_t>{1, 0, 3}) {
     key(kUp);
     EXPECT_EQ(pendingLanguage, expected);
     EXPECT_EQ(slot(2).image, &flagPictures[expected]);

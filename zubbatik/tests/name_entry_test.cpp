@@ -89,7 +89,7 @@ TEST_F(NameEntryTest, ShiftAltGrAndBothChooseTheKeysCharacter) {
   withModifiers({kAltGr}, 0x10);
   key(0x3B);                       // a key the layout does not know
   key(0x9C);                       // the numeric-pad Enter is not Enter
-  for (uint8_t modifier : {0x1D, 0x9D, 0x2A, 0x36, 0x38, 0xB8}) key(modifier);
+  for (uint8_t modifier : std::initializer_list<uint8_t>{0x1D, 0x9D, 0x2A, 0x36, 0x38, 0xB8}) key(modifier);
   EXPECT_EQ(name(), std::string("aA\xE4" "A@"));
   EXPECT_EQ(nameLength, 5);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(nameCell(i), 107) << i;

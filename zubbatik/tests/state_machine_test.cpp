@@ -75,7 +75,7 @@ TEST_F(StateMachineTest, StateIsStoredBeforeItsEntryRuns) {
 
 TEST_F(StateMachineTest, NumbersOutsideTheTableAreStoredAndDeafToEvents) {
   setEventHandler(MainMenu, forward);
-  for (uint16_t state : {0, 3, 36, 61, 211, 999, 65535}) {
+  for (uint16_t state : std::initializer_list<uint16_t>{0, 3, 36, 61, 211, 999, 65535}) {
     EnterState(state);
     EXPECT_EQ(currentState(), state);
     EXPECT_EQ(stateInfo(state), nullptr);

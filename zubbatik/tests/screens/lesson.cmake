@@ -72,6 +72,14 @@ section(lesson close lessonClose)
 expect("Esc closes the board" "${lessonClose}" "132 150")
 section(state close stateClose)
 expect("from the lesson to the main menu" "${stateClose}" "10 20")
+# Keyboard types 0 and 2: each chosen in its menu, the lesson opened
+# (its pictures loaded once, at the first opening) and closed.
+section(state keyboards stateKeyboards)
+set(visit "13 21 31 20 12 60 10 20")
+expect("keyboard types 0 and 2, a lesson with each" "${stateKeyboards}" "${visit} ${visit}")
+section(lesson keyboards lessonKeyboards)
+set(visit "100 110 111 120 121 130 131 132 150")
+expect("the lesson with keyboard types 0 and 2" "${lessonKeyboards}" "${visit} ${visit}")
 section(state exit stateExit)
 expect("out by the exit item" "${stateExit}" "19 37 2")
 

@@ -17,126 +17,26 @@ Scenarios:
                keys, one every 5 seconds: the first track must be finished
                with at most one catch
   pace-20      the same child at one key every 3 seconds: at least four
-               tracks before the game ends
+               tracks before the game ends (and a picture of each
+               chaser's catch)
   pace-fast    a quick typist (three keys a second): the enemy speeds up
                track by track until it ends the game
 
 Pictures go to WORK/shots; the run fails (exit 1) when the trace or the
-records file is not what the scenario expects.
+records file is not what the scenario expects. The run is driven through
+scripts/zubbatik_run.py, which CTest puts on PYTHONPATH; by hand:
+
+  PYTHONPATH=scripts python3 zubbatik/tests/screens/play.py ...
 """
 
 import argparse
 import os
-import queue
-import subprocess
 import sys
-import threading
+
+from zubbatik_run import Keys, Run  # scripts/zubbatik_run.py, on PYTHONPATH
 
 
-def data_rows(path):
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            line = line.rstrip("\n")
-            if not line or line.startswith("#") or line.startswith("@"):
-                continue
-            yield line.split("\t")
-
-
-def unicode_of(cell):
-    return chr(int(cell[2:], 16)) if cell.startswith("U+") else cell
-
-
-class Keys:
-    """Which key byte, with which modifier, types a character of a layout."""
-
-    SUFFIX = ["rus", "amr", "grm", "fr", "eng", "sw"]
-
-    def __init__(self, sources, layout):
-        self.code_of = {}  # unicode character -> byte of the data set's code
-        for row in data_rows(os.path.join(sources, "charset.tsv")):
-            self.code_of[unicode_of(row[1])] = int(row[0], 16)
-        scan = {row[0]: int(row[1], 16) for row in data_rows(os.path.join(sources, "keyboards", "kbdt1.tsv"))}
-        self.keys = {}  # code -> (scan, modifier or None)
-        path = os.path.join(sources, "keyboards", "kbd%s.tsv" % self.SUFFIX[layout])
-        for row in data_rows(path):
-            for column, modifier in ((1, None), (2, 0x2A), (3, 0xB8)):
-                if column < len(row) and row[column]:
-                    code = self.code_of.get(unicode_of(row[column]))
-                    if code is not None and code not in self.keys and row[0] in scan:
-                        self.keys[code] = (scan[row[0]], modifier)
-        letters = dict((row[0], row[1]) for row in data_rows(os.path.join(sources, "texts", "letters.tsv")))
-        self.sequence = [self.code_of[c] for c in letters[self.SUFFIX[layout]]]
-
-    def commands(self, code):
-        key, modifier = self.keys[code]
-        if modifier is None:
-            return ["key %02X" % key]
-        return ["down %02X" % modifier, "key %02X" % key, "up %02X" % modifier]
-
-
-class Run:
-    """A scripted run driven through its standard input."""
-
-    def __init__(self, exe, data, state):
-        self.proc = subprocess.Popen(
-            [exe, "--headless", "--script", "-", "--data-dir", data, "--state-dir", state],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
-        self.lines = queue.Queue()
-        self.trace = []
-        threading.Thread(target=self._read, daemon=True).start()
-        self.marks = 0
-        self.play = None
-        self.state = None
-        self.tracks = []
-
-    def _read(self):
-        for line in self.proc.stdout:
-            self.lines.put(line.rstrip("\n"))
-        self.lines.put(None)
-
-    def send(self, *commands):
-        for c in commands:
-            self.proc.stdin.write(c + "\n")
-        self.proc.stdin.flush()
-
-    def sync(self):
-        """Sends a mark and reads the trace up to it."""
-        self.marks += 1
-        text = "sync %d" % self.marks
-        self.send("mark " + text)
-        while True:
-            line = self.lines.get(timeout=60)
-            if line is None:
-                raise RuntimeError("the run ended before '%s'" % text)
-            if line == "mark " + text:
-                return
-            self.trace.append(line)
-            word, _, rest = line.partition(" ")
-            if word == "play":
-                self.play = int(rest)
-            elif word == "state":
-                self.state = int(rest)
-            elif word == "track":
-                self.tracks.append([int(x, 16) for x in rest.split()])
-
-    def wait(self, ms):
-        self.send("wait %d" % ms)
-        self.sync()
-
-    def wait_for(self, test, limit_ms, step=100):
-        waited = 0
-        while not test():
-            if waited >= limit_ms:
-                raise RuntimeError("waited %d ms in vain (state %s, play %s)" % (waited, self.state, self.play))
-            self.wait(step)
-            waited += step
-
-    def close(self):
-        self.send("close")
-        self.proc.stdin.close()
-        for line in iter(lambda: self.lines.get(timeout=60), None):
-            self.trace.append(line)
-        return self.proc.wait(timeout=60)
+CHASERS = 3  # GDATA\\ENMS\\enm<m>.im3
 
 
 def type_symbols(run, keys, symbols):
@@ -267,11 +167,12 @@ def choose_us_layout(run):
     run.sync()
 
 
-def play_at_pace(run, keys, keys_per_minute, stop, limit_ms):
+def play_at_pace(run, keys, keys_per_minute, stop, limit_ms, look=lambda: None):
     """Types one correct key every 60000 / keys_per_minute ms of the game's
     clock: the next symbol of the track, or the letter being presented.
     Returns per finished track the catches it took, and whether the game
-    ended. stop(finished) ends the run early."""
+    ended. stop(finished) ends the run early; look() is called before each
+    key, and may take a picture."""
     interval = 60000 // keys_per_minute
     finished = []
     catches = 0
@@ -294,6 +195,7 @@ def play_at_pace(run, keys, keys_per_minute, stop, limit_ms):
         seen = len(run.trace)
         if run.state != 50:
             return finished, True
+        look()
         if len(run.tracks) != track_count:
             track_count = len(run.tracks)
             typed = 0
@@ -316,7 +218,16 @@ def pace(run, keys, shots, keys_per_minute):
         if not finished or finished[0] > 1:
             raise RuntimeError("a beginner at 12 keys a minute must finish the first track with at most one catch")
     elif keys_per_minute == 20:
-        finished, over = play_at_pace(run, keys, 20, lambda f: False, 30 * 60000)
+        # Each chaser's catch, once, as the game leaves it for a moment (the
+        # chasers take turns track by track, as the grounds do).
+        caught = set()
+
+        def catch():
+            chaser = (len(run.tracks) - 1) % CHASERS
+            if run.play == 131 and chaser not in caught:
+                caught.add(chaser)
+                run.sync("shot %s/pace-20-catch%d.png" % (shots, chaser))
+        finished, over = play_at_pace(run, keys, 20, lambda f: False, 30 * 60000, catch)
         print("pace 20 keys a minute: %d tracks finished (catches per track %s), game %s"
               % (len(finished), finished, "over" if over else "still running after 30 minutes"))
         if len(finished) < 4:
@@ -358,7 +269,7 @@ def main():
     try:
         scenarios[args.scenario]()
     except Exception as e:  # noqa: BLE001 - report and fail
-        run.proc.kill()
+        run.kill()
         print("FAILED: %s" % e, file=sys.stderr)
         print("\n".join(run.trace[-40:]), file=sys.stderr)
         return 1
