@@ -134,9 +134,9 @@ std::vector<Control> Frmtre::design() {
   statistics.toolTip = "Скорость и ошибки в пройденных уроках (F2)";
   statistics.tabIndex = 2;
   c.push_back(statistics);
-  // The learner, in the gap between the two groups: lit after the own
-  // texts, and a Tab stop after the links (made after them, so that the
-  // window's focus chain follows the same order).
+  // The learner, in the gap between the two groups, under the picture's
+  // line that parts them and clear of the "LAT" mark: lit after the
+  // practice entry, and the last Tab stop, after the practice entry.
   Control learner = label("Label15", 340, 2580, 1860, 285, kLearnerCaption,
                           {FontFace::MsSansSerif, 11, true, false, false}, kWhite, kMenuBlue);
   learner.back = kWhite;
