@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frm1.h"
+#include "frmlearn.h"
 #include "frmpause.h"
 #include "frmprac.h"
 #include "frmstat.h"
@@ -19,7 +20,7 @@ namespace pirvo3 {
 App::App(TimerService& timers, MessageSink& messages, Desktop& desktop, FormHost& host,
          AppConfig config)
     : timers_(timers), messages_(messages), desktop_(desktop), host_(host),
-      config_(std::move(config)) {}
+      config_(std::move(config)), learners_(defaultLearners(config_.accountName)) {}
 
 App::~App() = default;
 
@@ -51,7 +52,12 @@ void App::settle() {
 void App::start() {
   if (started_) return;
   started_ = true;
-  dispatch([&] { show(frmtre_); });
+  dispatch([&] {
+    std::string news;
+    loadLearners(news);
+    show(frmtre_);
+    if (!news.empty()) message(kAppTitle, news, MessageIcon::Warning);
+  });
   if (config_.history) {
     marksTimer_ = timers_.createTimer(1000, [this] { dispatch([this] { loadMarks(); }); });
     marksTimer_->setEnabled(true);
@@ -133,6 +139,166 @@ void App::showFrmstat(int lesson) {
 }
 
 void App::showFrmtext() { show(frmtext_); }
+void App::showFrmlearn() { show(frmlearn_); }
+
+void App::loadLearners(std::string& news) {
+  if (config_.learnersFile.empty()) {
+    learners_ = defaultLearners(config_.accountName);
+  } else {
+    const LearnersLoad load = pirvo3::loadLearners(config_.learnersFile, config_.accountName);
+    learners_ = load.list;
+    const std::string file = config_.learnersFile.string();
+    if (load.status == LearnersFile::Unreadable) {
+      // Nothing is written over a file that may yet be read another time.
+      learnersKept_ = true;
+      news = "Список учеников не читается (" + file + ": " + load.detail +
+             "). Файл оставлен как есть; до конца работы программы ученики не сохраняются.";
+    } else if (load.status == LearnersFile::Damaged) {
+      const std::string aside = copyAsideLearners(config_.learnersFile, timers_.localSeconds());
+      if (aside.empty()) {
+        learnersKept_ = true;
+        news = "Список учеников повреждён (" + file +
+               "), а копию его сделать не удалось. Файл оставлен как есть; до конца работы "
+               "программы ученики не сохраняются.";
+      } else {
+        news = "Список учеников повреждён (" + file + "). " +
+               (load.read == 0 ? "Ни одного ученика прочитать не удалось; занимается «" +
+                                     learners_.current().name + "»."
+                               : "Прочитано учеников: " + std::to_string(load.read) + ".") +
+               " Прежний файл сохранён как «" + aside + "».";
+      }
+    }
+  }
+  if (config_.history) config_.history->setLearner(learners_.current().id);
+}
+
+std::filesystem::path App::textsDir() const {
+  return learnerTextsDir(config_.textsDir, learner().id);
+}
+
+void App::storeLearners(const LearnerList& list) {
+  // The change holds for this run even when it cannot be remembered.
+  learners_ = list;
+  showLearner();
+  if (!config_.learnersFile.empty() && !learnersKept_) {
+    std::string why;
+    if (!saveLearners(config_.learnersFile, list, why)) {
+      message(kAppTitle,
+              "Список учеников не сохранён: " + why +
+                  ". Изменение действует до конца работы программы.",
+              MessageIcon::Warning);
+    }
+  }
+}
+
+void App::showLearner() {
+  if (frmtre_) frmtre_->showLearner(learner().name);
+  if (frmlearn_) frmlearn_->showList();
+}
+
+void App::leaveLearner() {
+  // What is open belongs to the learner before: the run on the typing
+  // screen is recorded as theirs.
+  if (frm1_) close(*frm1_);
+  if (frmstat_) close(*frmstat_);
+  if (frmtext_) close(*frmtext_);
+  if (frmprac_) close(*frmprac_);
+}
+
+void App::enterLearner() {
+  if (config_.history) config_.history->setLearner(learner().id);
+  // The new learner's marks and whether their history holds an error, read
+  // at once (this also stands for the first reading, a second after the
+  // start, if it is still to come).
+  marks_.clear();
+  practiceReady_ = false;
+  loadMarks();
+  showMarks();
+}
+
+void App::chooseLearner(std::int64_t id) {
+  if (!learners_.find(id) || id == learner().id) return;
+  leaveLearner();
+  LearnerList list = learners_;
+  list.chosen = id;
+  storeLearners(list);
+  enterLearner();
+}
+
+std::int64_t App::addLearner(const std::string& text) {
+  const std::string name = learnerName(text);
+  if (name.empty()) {
+    message(kAppTitle,
+            text.empty() ? "Введите имя ученика." : "Имя ученика — одна строка до 40 знаков.",
+            MessageIcon::Information);
+    return 0;
+  }
+  if (learners_.findNamed(name)) {
+    message(kAppTitle, "Ученик «" + name + "» уже есть.", MessageIcon::Information);
+    return 0;
+  }
+  LearnerList list = learners_;
+  const std::int64_t id = list.nextId();
+  list.learners.push_back({id, name, kDefaultTargetMilli});
+  list.lastId = id;
+  storeLearners(list);
+  return id;
+}
+
+void App::chooseLearnerNamed(const std::string& text) {
+  const Learner* known = learners_.findNamed(learnerName(text));
+  const std::int64_t id = known ? known->id : addLearner(text);
+  if (id != 0) chooseLearner(id);
+}
+
+bool App::renameLearner(std::int64_t id, const std::string& text) {
+  const std::string name = learnerName(text);
+  const Learner* other = learners_.findNamed(name);
+  if (name.empty() || (other && other->id != id)) {
+    message(kAppTitle,
+            name.empty() ? "Введите в поле «Имя» новое имя ученика."
+                         : "Ученик «" + name + "» уже есть.",
+            MessageIcon::Information);
+    return false;
+  }
+  LearnerList list = learners_;
+  for (Learner& l : list.learners) {
+    if (l.id == id) l.name = name;
+  }
+  storeLearners(list);
+  return true;
+}
+
+bool App::removeLearner(std::int64_t id) {
+  if (!learners_.find(id)) return false;
+  if (learners_.learners.size() == 1) {
+    message(kAppTitle, "Единственного ученика удалить нельзя.", MessageIcon::Information);
+    return false;
+  }
+  LearnerList list = learners_;
+  std::erase_if(list.learners, [id](const Learner& l) { return l.id == id; });
+  // Removing the chosen learner chooses the first one left.
+  const bool wasChosen = id == learner().id;
+  if (wasChosen) {
+    leaveLearner();
+    list.chosen = list.learners.front().id;
+  }
+  storeLearners(list);
+  if (wasChosen) enterLearner();
+  return true;
+}
+
+bool App::setLearnerTarget(std::int64_t id, std::int64_t targetMilli) {
+  LearnerList list = learners_;
+  for (Learner& l : list.learners) {
+    if (l.id == id) l.targetMilli = targetMilli;
+  }
+  storeLearners(list);
+  // Passing is judged again with the new target.
+  if (id == learner().id) enterLearner();
+  return true;
+}
+
 void App::showFrmprac() { show(frmprac_); }
 
 void App::openPractice(KeyLayout layout) {
@@ -211,7 +377,7 @@ bool App::addOwnText(const std::string& utf8, const std::string& name) {
     message(kAppTitle, "Своим текстам негде храниться. Текст не добавлен.", MessageIcon::Warning);
     return false;
   }
-  TextFolder folder(config_.textsDir);
+  TextFolder folder(textsDir());
   std::string why;
   std::string file;
   if (!folder.add(name, text, why, &file)) {
@@ -222,8 +388,8 @@ bool App::addOwnText(const std::string& utf8, const std::string& name) {
     message(kAppTitle, dropped, MessageIcon::Information);
   }
   StoredText stored;
-  if (!readStoredText(config_.textsDir / file, stored)) {
-    message(kAppTitle, "Сохранённый текст не читается: " + (config_.textsDir / file).string(),
+  if (!readStoredText(textsDir() / file, stored)) {
+    message(kAppTitle, "Сохранённый текст не читается: " + (textsDir() / file).string(),
             MessageIcon::Warning);
     return false;
   }
@@ -279,6 +445,7 @@ void App::close(Form& form) {
   if (&form == frmza_.get()) closed_.push_back(std::move(frmza_));
   if (&form == frmstat_.get()) closed_.push_back(std::move(frmstat_));
   if (&form == frmtext_.get()) closed_.push_back(std::move(frmtext_));
+  if (&form == frmlearn_.get()) closed_.push_back(std::move(frmlearn_));
   if (&form == frmprac_.get()) closed_.push_back(std::move(frmprac_));
   // The dialogs act on the typing screen's state; left open without it
   // their buttons would have nothing to act on.
@@ -326,6 +493,7 @@ std::vector<Form*> App::openForms() const {
   if (frmza_) out.push_back(frmza_.get());
   if (frmstat_) out.push_back(frmstat_.get());
   if (frmtext_) out.push_back(frmtext_.get());
+  if (frmlearn_) out.push_back(frmlearn_.get());
   if (frmprac_) out.push_back(frmprac_.get());
   return out;
 }

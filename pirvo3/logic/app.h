@@ -16,6 +16,7 @@
 
 #include "form.h"
 #include "history.h"
+#include "learners.h"
 #include "key_positions.h"
 #include "services.h"
 
@@ -27,6 +28,7 @@ class Frmpause;
 class Frmza;
 class Frmstat;
 class Frmtext;
+class Frmlearn;
 class Frmprac;
 struct StoredText;
 
@@ -63,8 +65,13 @@ struct AppConfig {
   std::filesystem::path dataDir;
   // Where the runs of the typing screen are recorded; none: no history.
   HistoryStore* history = nullptr;
-  // The folder of the learner's own texts; empty: the menu offers none.
+  // The folder of the default learner's own texts (the others' lie beside
+  // it, see learnerTextsDir); empty: the menu offers none.
   std::filesystem::path textsDir = {};
+  // The list of learners; empty: one learner, kept in memory only.
+  std::filesystem::path learnersFile = {};
+  // The name of the first learner, when there is no list yet.
+  std::string accountName = "Ученик";
 };
 
 class App {
@@ -110,7 +117,7 @@ class App {
   // The open form of that name, or null.
   Form* form(std::string_view name) const;
   // Open forms in the program's order: frmtre, frm1, frmpause, frmza,
-  // frmstat, frmtext, frmprac.
+  // frmstat, frmtext, frmprac, frmlearn.
   std::vector<Form*> openForms() const;
   // The form that receives typing: the one last opened, raised or clicked.
   Form* activeForm() const;
@@ -121,6 +128,7 @@ class App {
   Frmza* frmza() const { return frmza_.get(); }
   Frmstat* frmstat() const { return frmstat_.get(); }
   Frmtext* frmtext() const { return frmtext_.get(); }
+  Frmlearn* frmlearn() const { return frmlearn_.get(); }
   Frmprac* frmprac() const { return frmprac_.get(); }
 
   // --- For the forms ------------------------------------------------------
@@ -132,6 +140,8 @@ class App {
   void showFrmstat(int lesson = -1);
   // The dialog of own texts.
   void showFrmtext();
+  // The list of learners.
+  void showFrmlearn();
   // Makes an own text of `utf8`, stores it under `name` and opens it on
   // the typing screen. A text that cannot be typed, or one that lost
   // characters on the way, is told in a message; false when nothing was
@@ -165,8 +175,31 @@ class App {
   // from the history a second after the start (never at the start
   // itself), then kept up to date with every run recorded.
   const std::vector<LessonMark>& marks() const { return marks_; }
-  // The real speed a run must reach to pass.
-  std::int64_t targetMilli() const { return kDefaultTargetMilli; }
+  // The real speed a run must reach to pass: the learner's target.
+  std::int64_t targetMilli() const { return learners_.current().targetMilli; }
+
+  // --- Learners -----------------------------------------------------------
+  // Read when the program starts (a damaged or unreadable list is told in
+  // a message, and never written over); every change is written at once.
+  const LearnerList& learners() const { return learners_; }
+  const Learner& learner() const { return learners_.current(); }
+  // The folder of the chosen learner's own texts; empty when none.
+  std::filesystem::path textsDir() const;
+  // Makes the learner the chosen one: what is open of the one before (the
+  // typing screen, which records its run as theirs, the statistics and
+  // the own texts) closes, and the menu shows the new one's marks.
+  void chooseLearner(std::int64_t id);
+  // Adds a learner; their number, or 0 when the name cannot be taken (a
+  // message says why). A list that cannot be written costs a message; the
+  // change holds until the program ends.
+  std::int64_t addLearner(const std::string& name);
+  // Chooses the learner of that name, adding one when there is none.
+  void chooseLearnerNamed(const std::string& name);
+  bool renameLearner(std::int64_t id, const std::string& name);
+  // Removes a learner from the list (their runs and texts stay in the
+  // files, their number is never given again); never the last one.
+  bool removeLearner(std::int64_t id);
+  bool setLearnerTarget(std::int64_t id, std::int64_t targetMilli);
 
   // The history of runs, or null when none is kept.
   HistoryStore* history() const { return config_.history; }
@@ -200,9 +233,24 @@ class App {
   std::unique_ptr<Frmza> frmza_;
   std::unique_ptr<Frmstat> frmstat_;
   std::unique_ptr<Frmtext> frmtext_;
+  std::unique_ptr<Frmlearn> frmlearn_;
   std::unique_ptr<Frmprac> frmprac_;
   void loadMarks();
   void showMarks();
+  // Reads the list of learners; `news` tells of a damaged or unreadable one.
+  void loadLearners(std::string& news);
+  // Makes the list the program's and writes it (a message when it cannot).
+  void storeLearners(const LearnerList& list);
+  // Closes what belongs to the chosen learner, before another is chosen.
+  void leaveLearner();
+  // Takes up the chosen learner: their history and marks.
+  void enterLearner();
+  void showLearner();
+
+  LearnerList learners_;
+  // The list file could not be read: it is left as it is, and changes
+  // live only until the program ends.
+  bool learnersKept_ = false;
 
   std::vector<LessonMark> marks_;
   bool practiceReady_ = false;

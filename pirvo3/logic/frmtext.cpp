@@ -87,8 +87,8 @@ Frmtext::Frmtext(App& app) : Form(app, "frmtext") {
 void Frmtext::load() { reload(); }
 
 void Frmtext::reload() {
-  texts_ = app_.config().textsDir.empty() ? std::vector<StoredText>{}
-                                          : TextFolder(app_.config().textsDir).list();
+  texts_ = app_.textsDir().empty() ? std::vector<StoredText>{}
+                                          : TextFolder(app_.textsDir()).list();
   lit_ = texts_.empty() ? -1 : std::clamp(lit_, 0, static_cast<int>(texts_.size()) - 1);
   first_ = std::clamp(first_, 0, std::max(0, static_cast<int>(texts_.size()) - kTextRows));
   light(lit_);
@@ -211,7 +211,7 @@ void Frmtext::addText() {
 void Frmtext::renameLit() {
   if (lit_ < 0) return;
   std::string why;
-  TextFolder folder(app_.config().textsDir);
+  TextFolder folder(app_.textsDir());
   if (!folder.rename(texts_[static_cast<std::size_t>(lit_)].file, control("Text3").caption, why)) {
     app_.message(kAppTitle, "Текст не переименован: " + why + ".", MessageIcon::Warning);
   }
@@ -226,7 +226,7 @@ void Frmtext::removeLit() {
     return;
   }
   std::string why;
-  if (!TextFolder(app_.config().textsDir).remove(text.file, why)) {
+  if (!TextFolder(app_.textsDir()).remove(text.file, why)) {
     app_.message(kAppTitle, "Текст не удалён: " + why + ".", MessageIcon::Warning);
   }
   control("Text3").caption.clear();

@@ -134,6 +134,18 @@ std::vector<Control> Frmtre::design() {
   statistics.toolTip = "Скорость и ошибки в пройденных уроках (F2)";
   statistics.tabIndex = 2;
   c.push_back(statistics);
+  // The learner, in the gap between the two groups, under the picture's
+  // line that parts them and clear of the "LAT" mark: lit after the
+  // practice entry, and the last Tab stop, after the practice entry.
+  Control learner = label("Label15", 340, 2580, 1860, 285, kLearnerCaption,
+                          {FontFace::MsSansSerif, 11, true, false, false}, kWhite, kMenuBlue);
+  learner.back = kWhite;
+  learner.handCursor = true;
+  learner.wordWrap = false;
+  learner.toolTip = "Выбрать ученика, добавить нового";
+  learner.tabIndex = 4;
+  learner.clickFocus = false;
+  c.push_back(learner);
   return c;
 }
 
@@ -154,6 +166,7 @@ Frmtre::Frmtre(App& app) : Form(app, "frmtre") {
 
 void Frmtre::load() {
   highlighted_ = 1;
+  showLearner(app_.learner().name);
   control("Label4", 0).caption = "R\nU\nS";
   control("Label4", 1).caption = "L\nA\nT";
   // The menu works without its picture, but the user should know that a
@@ -187,6 +200,10 @@ void Frmtre::showMarks(const std::vector<LessonMark>& marks) {
   }
 }
 
+void Frmtre::showLearner(const std::string& name) {
+  control("Label15").caption = kLearnerCaption + name;
+}
+
 void Frmtre::enablePractice(bool enabled) {
   Control& practice = control("Label14");
   practice.enabled = enabled;
@@ -202,6 +219,10 @@ void Frmtre::mouseMove(Control& c) {
     if (highlighted_ != kOwnTextEntry) light(kOwnTextEntry);
     return;
   }
+  if (c.name == "Label15") {
+    if (highlighted_ != kLearnerEntry) light(kLearnerEntry);
+    return;
+  }
   if (c.name != "Label1") return;
   if (c.index == highlighted_) return;
   light(c.index);
@@ -209,11 +230,12 @@ void Frmtre::mouseMove(Control& c) {
 
 Control& Frmtre::entry(int i) {
   if (i == kPracticeEntry) return control("Label14");
+  if (i == kLearnerEntry) return control("Label15");
   return i == kOwnTextEntry ? control("Label12") : control("Label1", i);
 }
 
 int Frmtre::nextEntry(int i, int step) {
-  static constexpr int kOrder[] = {0, 1, 2, 3, kPracticeEntry, 4, 5, 6, kOwnTextEntry};
+  static constexpr int kOrder[] = {0, 1, 2, 3, kPracticeEntry, kLearnerEntry, 4, 5, 6, kOwnTextEntry};
   constexpr int kEntries = static_cast<int>(std::size(kOrder));
   int at = static_cast<int>(std::find(std::begin(kOrder), std::end(kOrder), i) - std::begin(kOrder));
   do {
@@ -231,6 +253,7 @@ void Frmtre::light(int i) {
   c.fore = kBlue;
   control("Label7").caption = i == kOwnTextEntry    ? kOwnTextDescription
                               : i == kPracticeEntry ? kPracticeDescription
+                              : i == kLearnerEntry  ? kLearnerDescription
                                                     : lessons()[static_cast<std::size_t>(i)].description;
   highlighted_ = i;
 }
@@ -251,7 +274,9 @@ void Frmtre::formKey(FormKey key) {
       light(lit ? nextEntry(highlighted_, -1) : kLessonCount - 1);
       break;
     case FormKey::Enter:
-      if (lit && highlighted_ == kOwnTextEntry) {
+      if (lit && highlighted_ == kLearnerEntry) {
+        app_.showFrmlearn();
+      } else if (lit && highlighted_ == kOwnTextEntry) {
         app_.showFrmtext();
       } else if (lit && highlighted_ == kPracticeEntry) {
         if (entry(kPracticeEntry).enabled) app_.showFrmprac();
@@ -284,6 +309,8 @@ void Frmtre::click(Control& c) {
     app_.showFrmtext();
   } else if (c.name == "Label14") {
     app_.showFrmprac();
+  } else if (c.name == "Label15") {
+    app_.showFrmlearn();
   }
 }
 

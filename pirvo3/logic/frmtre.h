@@ -19,6 +19,8 @@ class Frmtre : public Form {
 
   // Ticks the lessons passed, with their best real speed.
   void showMarks(const std::vector<LessonMark>& marks);
+  // Names the chosen learner.
+  void showLearner(const std::string& name);
   // Enables the practice of the weakest keys (once the history holds a
   // run with an error).
   void enablePractice(bool enabled);
@@ -29,7 +31,7 @@ class Frmtre : public Form {
   static std::vector<Control> design();
 
  private:
-  // Lesson caption i, the own texts' or the practice entry.
+  // Lesson caption i, the own texts', the practice or the learner's entry.
   Control& entry(int i);
   // The entry after or before `i` in the order Up and Down go, which is
   // the order on screen; a disabled entry is passed over.
@@ -57,6 +59,14 @@ inline constexpr const char* kPracticeDescription =
     "Русские или английские буквы — на выбор";
 inline constexpr const char* kPracticeDisabledTip =
     "Появится, когда в истории будет хоть одна ошибка";
+
+// The menu's entry of the learner, under the practice and the picture's
+// line that parts the two groups of lessons: it opens the list of learners.
+inline constexpr int kLearnerEntry = 9;
+inline constexpr const char* kLearnerCaption = "Ученик: ";
+inline constexpr const char* kLearnerDescription =
+    "У каждого ученика своя история, свои тексты и свои пройденные уроки. Здесь выбор, "
+    "новый ученик, переименование, удаление и цель по скорости";
 
 // The menu's background picture, relative to the data folder.
 inline constexpr const char* kMenuPicture = "pidata/startfon.gif";

@@ -40,6 +40,7 @@ StoreResult MemoryHistoryStore::add(const RunRecord& run) {
   if (!r.ok) return r;
   records.push_back(run);
   records.back().id = static_cast<std::int64_t>(records.size());
+  records.back().learner = learner_;
   return r;
 }
 
@@ -48,7 +49,7 @@ StoreResult MemoryHistoryStore::runs(int lesson, std::size_t limit, std::vector<
   StoreResult r = result();
   if (!r.ok) return r;
   for (const RunRecord& run : records) {
-    if (run.lesson == lesson) out.push_back(run);
+    if (run.learner == learner_ && run.lesson == lesson) out.push_back(run);
   }
   if (out.size() > limit) out.erase(out.begin(), out.end() - static_cast<std::ptrdiff_t>(limit));
   return r;
@@ -59,7 +60,7 @@ StoreResult MemoryHistoryStore::summary(HistorySummary& out) {
   StoreResult r = result();
   if (!r.ok) return r;
   for (const RunRecord& run : records) {
-    if (run.lesson < 0 || run.lesson >= kLessonCount) continue;
+    if (run.learner != learner_ || run.lesson < 0 || run.lesson >= kLessonCount) continue;
     ++out.runs[static_cast<std::size_t>(run.lesson)];
     out.latestLesson = run.lesson;
   }
@@ -70,7 +71,9 @@ StoreResult MemoryHistoryStore::marks(std::int64_t targetMilli, std::vector<Less
   out.clear();
   StoreResult r = result();
   if (!r.ok) return r;
-  for (const RunRecord& run : records) markRun(out, run, targetMilli);
+  for (const RunRecord& run : records) {
+    if (run.learner == learner_) markRun(out, run, targetMilli);
+  }
   return r;
 }
 
@@ -79,27 +82,31 @@ StoreResult MemoryHistoryStore::practiceFigures(const std::string& practiceFile,
   out = {};
   StoreResult r = result();
   if (!r.ok) return r;
+  std::vector<const RunRecord*> mine;
+  for (const RunRecord& run : records) {
+    if (run.learner == learner_) mine.push_back(&run);
+  }
   // Sums the tallies of the latest `runs` records of [from, to).
   auto sum = [&](std::size_t from, std::size_t to, std::map<std::string, KeyTally>& keys) {
     const std::size_t start = to - std::min(runs, to - from);
     for (std::size_t i = start; i < to; ++i) {
-      for (const auto& [expected, tally] : records[i].keys) {
+      for (const auto& [expected, tally] : mine[i]->keys) {
         keys[expected].presses += tally.presses;
         keys[expected].errors += tally.errors;
       }
     }
     return static_cast<int>(to - start);
   };
-  std::size_t first = records.size();
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    out.anyError = out.anyError || records[i].errors > 0;
-    if (first == records.size() && records[i].lessonFile == practiceFile) first = i;
+  std::size_t first = mine.size();
+  for (std::size_t i = 0; i < mine.size(); ++i) {
+    out.anyError = out.anyError || mine[i]->errors > 0;
+    if (first == mine.size() && mine[i]->lesson < 0 && mine[i]->lessonFile == practiceFile) first = i;
   }
-  sum(0, records.size(), out.recent);
-  if (first < records.size()) {
-    out.firstPractice = records[first].id;
+  sum(0, mine.size(), out.recent);
+  if (first < mine.size()) {
+    out.firstPractice = mine[first]->id;
     out.runsBefore = sum(0, first, out.before);
-    out.runsSince = sum(first, records.size(), out.since);
+    out.runsSince = sum(first, mine.size(), out.since);
   }
   return r;
 }
@@ -155,19 +162,23 @@ StoreResult MemoryHistoryStore::lessonStatistics(int lesson, std::size_t limit,
   out = {};
   StoreResult r = result();
   if (!r.ok) return r;
+  std::vector<RunRecord> mine;
+  for (const RunRecord& run : records) {
+    if (run.learner == learner_) mine.push_back(run);
+  }
   if (lesson < 0) {
     // The latest run of a lesson: own texts and practice have none.
-    for (auto it = records.rbegin(); it != records.rend() && lesson < 0; ++it) lesson = it->lesson;
+    for (auto it = mine.rbegin(); it != mine.rend() && lesson < 0; ++it) lesson = it->lesson;
   }
   if (lesson < 0) return r;
   std::vector<RunRecord> latest;
-  for (const RunRecord& run : records) {
+  for (const RunRecord& run : mine) {
     if (run.lesson == lesson) latest.push_back(run);
   }
   if (latest.size() > limit) latest.erase(latest.begin(), latest.end() - static_cast<std::ptrdiff_t>(limit));
   out = statisticsOf(std::move(latest), mistakes);
   out.lesson = lesson;
-  for (const RunRecord& run : records) {
+  for (const RunRecord& run : mine) {
     out.any = true;
     if (run.lesson == lesson) ++out.recorded;
   }

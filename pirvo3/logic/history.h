@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "learners.h"
 #include "lessons.h"
 
 namespace pirvo3 {
@@ -33,6 +34,8 @@ void countKeystroke(std::map<std::string, KeyTally>& keys, const std::string& ex
 
 struct RunRecord {
   std::int64_t id = 0;  // given by the store
+  // The learner whose run it is: the store's learner when it was added.
+  std::int64_t learner = kDefaultLearner;
   // Local date and time (TimerService::localSeconds) of the run's first
   // keystroke and of its end.
   std::int64_t started = 0;
@@ -145,7 +148,7 @@ LessonStatistics statisticsOf(std::vector<RunRecord> runs, std::size_t mistakes)
 // empty) over spans of the latest runs, for the practice of the weakest
 // keys.
 struct PracticeFigures {
-  bool anyError = false;  // some run of the history has a wrong keystroke
+  bool anyError = false;  // some run of the learner's has a wrong keystroke
   // The latest runs, of any lesson or text.
   std::map<std::string, KeyTally> recent;
   // The first run recorded under the practice file, 0 when there is none;
@@ -164,10 +167,15 @@ struct HistorySummary {
   int total() const;
 };
 
+// Every reading and recording of a store is the learner's it is set to:
+// runs are added as theirs, and only theirs are read.
 class HistoryStore {
  public:
   virtual ~HistoryStore() = default;
-  // Adds a run with its key tallies: all of it or nothing.
+  void setLearner(std::int64_t learner) { learner_ = learner; }
+  std::int64_t learner() const { return learner_; }
+  // Adds a run with its key tallies, as the learner's: all of it or
+  // nothing.
   virtual StoreResult add(const RunRecord& run) = 0;
   // The latest `limit` runs of a lesson, oldest first, with their tallies.
   virtual StoreResult runs(int lesson, std::size_t limit, std::vector<RunRecord>& out) = 0;
@@ -179,9 +187,9 @@ class HistoryStore {
   // lesson of the latest run of a lesson (not an own text), if any.
   virtual StoreResult lessonStatistics(int lesson, std::size_t limit, std::size_t mistakes,
                                        LessonStatistics& out) = 0;
-  // The keys' figures of practice: each span the latest `runs` runs (see
-  // PracticeFigures); `practiceFile` the lesson file practice is recorded
-  // under.
+  // The keys' figures of practice: each span the latest `runs` runs of the
+  // chosen learner (see PracticeFigures); `practiceFile` the lesson file
+  // practice is recorded under.
   virtual StoreResult practiceFigures(const std::string& practiceFile, std::size_t runs,
                                       PracticeFigures& out) = 0;
   // While held (by an open window), the store keeps what it needs open
@@ -189,6 +197,9 @@ class HistoryStore {
   // nest.
   virtual void hold() {}
   virtual void release() {}
+
+ protected:
+  std::int64_t learner_ = kDefaultLearner;
 };
 
 // A store in memory, for tests; `fault` makes every operation fail.
@@ -203,6 +214,7 @@ class MemoryHistoryStore : public HistoryStore {
   StoreResult practiceFigures(const std::string& practiceFile, std::size_t runs,
                               PracticeFigures& out) override;
 
+  // Every learner's runs, in the order added.
   std::vector<RunRecord> records;
   HistoryFault fault = HistoryFault::None;
   // Reported once with the next operation, as a damaged file put aside.

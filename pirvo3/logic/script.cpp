@@ -11,6 +11,7 @@
 #include "frmstat.h"
 #include "frmprac.h"
 #include "frmtext.h"
+#include "frmlearn.h"
 #include "frmtre.h"
 #include "frmza.h"
 #include "speed.h"
@@ -51,8 +52,10 @@ const std::vector<Control>* designOf(const std::string& form) {
   static const std::vector<Control> frmstat = Frmstat::design();
   static const std::vector<Control> frmtext = Frmtext::design();
   static const std::vector<Control> frmprac = Frmprac::design();
+  static const std::vector<Control> frmlearn = Frmlearn::design();
   if (form == "frmtext") return &frmtext;
   if (form == "frmprac") return &frmprac;
+  if (form == "frmlearn") return &frmlearn;
   if (form == "frmstat") return &frmstat;
   if (form == "frmtre") return &frmtre;
   if (form == "frm1") return &frm1;
@@ -298,6 +301,12 @@ int ScriptRunner::execute(const std::string& line, std::string& error) {
     std::filesystem::path file = arg.substr(0, gap);
     if (file.is_relative() && !startDir_.empty()) file = startDir_ / file;
     app_.addOwnTextFile(file, gap == std::string::npos ? std::string() : trim(arg.substr(gap + 1)));
+  } else if (command == "learner") {
+    if (trim(arg).empty()) {
+      error = "learner needs a name";
+      return 2;
+    }
+    app_.dispatch([&] { app_.chooseLearnerNamed(trim(arg)); });
   } else if (command == "practice") {
     if (arg != "ru" && arg != "en") {
       error = "practice needs ru or en, not '" + arg + "'";

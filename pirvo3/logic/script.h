@@ -7,6 +7,7 @@
 //   wait MS   close FORM   dump [FORM]   shot FORM PATH
 //   answer BUTTON (the next box offering that button is answered with it)
 //   open-text FILE [NAME]   practice ru|en
+//   learner NAME (chosen, added when new)
 // Printed: open FORM, closed FORM, msgbox TITLE | TEXT, url URL, exit, and
 // the dump lines.
 #pragma once

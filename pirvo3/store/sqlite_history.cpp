@@ -21,9 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The current schema, version 2. Times are local, "YYYY-MM-DD HH:MM:SS";
+// The current schema, version 3. Times are local, "YYYY-MM-DD HH:MM:SS";
 // speeds in thousandths of a character per second, and as the typing
-// screen's captions read ('' when it had shown none).
+// screen's captions read ('' when it had shown none). Every run is a
+// learner's (their number in the list of learners); the runs of files
+// older than version 3 are the default learner's.
 constexpr const char* kSchema[] = {
     "CREATE TABLE runs ("
     " id INTEGER PRIMARY KEY,"
@@ -40,8 +42,9 @@ constexpr const char* kSchema[] = {
     " nominal_milli INTEGER NOT NULL,"
     " real_milli INTEGER NOT NULL,"
     " nominal_shown TEXT NOT NULL,"
-    " real_shown TEXT NOT NULL)",
-    "CREATE INDEX runs_by_lesson ON runs (lesson, id)",
+    " real_shown TEXT NOT NULL,"
+    " learner INTEGER NOT NULL DEFAULT 1)",
+    "CREATE INDEX runs_by_learner ON runs (learner, lesson, id)",
     // Keystrokes made while a character was expected, and the wrong ones.
     "CREATE TABLE key_stats ("
     " run_id INTEGER NOT NULL REFERENCES runs (id),"
@@ -56,11 +59,15 @@ constexpr const char* kSchema[] = {
     " typed TEXT NOT NULL,"
     " count INTEGER NOT NULL,"
     " PRIMARY KEY (run_id, expected, typed))",
+    // A learner's latest run, whatever its lesson, without walking theirs.
+    "CREATE INDEX runs_by_learner_latest ON runs (learner, id)",
 };
 
 // Version 1 kept the speeds as real numbers, only the end time, no lesson
 // file, no sign of a run closed midway, and per key only the counts (table
-// key_errors): version 2 adds what was typed instead.
+// key_errors): version 2 adds what was typed instead. The runs' table is
+// made anew in the current form, so this step lands on the current
+// version at once.
 std::vector<std::string> migrationFrom1() {
   std::string files = "CASE lesson";
   for (const Lesson& lesson : lessons()) {
@@ -86,7 +93,15 @@ std::vector<std::string> migrationFrom1() {
       " SELECT run_id, expected, presses, errors FROM key_errors");
   steps.push_back("DROP TABLE key_errors");
   steps.push_back(kSchema[3]);
+  steps.push_back(kSchema[4]);
   return steps;
+}
+
+// Version 2 knew one learner: its runs become the default learner's, and
+// the index leads with the learner.
+std::vector<std::string> migrationFrom2() {
+  return {"ALTER TABLE runs ADD COLUMN learner INTEGER NOT NULL DEFAULT 1",
+          "DROP INDEX IF EXISTS runs_by_lesson", kSchema[1], kSchema[4]};
 }
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
@@ -330,11 +345,10 @@ bool SqliteHistoryStore::migrate(int from, StoreResult& result) {
   if (from == 0) {
     steps.assign(std::begin(kSchema), std::end(kSchema));
   } else {
-    // One step per version; each brings the schema one version on.
-    if (from <= 1) {
-      const std::vector<std::string> step = migrationFrom1();
-      steps.insert(steps.end(), step.begin(), step.end());
-    }
+    // One step per version, each bringing the schema to the current one
+    // from there.
+    const std::vector<std::string> step = from <= 1 ? migrationFrom1() : migrationFrom2();
+    steps.insert(steps.end(), step.begin(), step.end());
   }
   steps.push_back("PRAGMA user_version = " + std::to_string(kSchemaVersion));
   if (!exec("BEGIN IMMEDIATE", result)) return false;
@@ -424,8 +438,8 @@ bool SqliteHistoryStore::insert(const RunRecord& run, StoreResult& result) {
     QSqlQuery q(db);
     q.prepare(QStringLiteral(
         "INSERT INTO runs (started, finished, lesson, lesson_file, test, complete, tasks, seconds,"
-        " keystrokes, errors, nominal_milli, real_milli, nominal_shown, real_shown)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        " keystrokes, errors, nominal_milli, real_milli, nominal_shown, real_shown, learner)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(qs(isoDateTime(run.started)));
     q.addBindValue(qs(isoDateTime(run.finished)));
     q.addBindValue(run.lesson);
@@ -440,6 +454,7 @@ bool SqliteHistoryStore::insert(const RunRecord& run, StoreResult& result) {
     q.addBindValue(static_cast<qlonglong>(run.realMilli));
     q.addBindValue(qs(run.nominalShown));
     q.addBindValue(qs(run.realShown));
+    q.addBindValue(static_cast<qlonglong>(learner_));
     if (!q.exec()) return rollback(q.lastError());
     id = q.lastInsertId().toLongLong();
   }
@@ -490,8 +505,9 @@ bool SqliteHistoryStore::readRuns(int lesson, std::size_t limit, bool withKeys,
   QSqlQuery q(db);
   q.prepare(QStringLiteral(
       "SELECT id, started, finished, lesson, lesson_file, test, complete, tasks, seconds,"
-      " keystrokes, errors, nominal_milli, real_milli, nominal_shown, real_shown"
-      " FROM runs WHERE lesson = ? ORDER BY id DESC LIMIT ?"));
+      " keystrokes, errors, nominal_milli, real_milli, nominal_shown, real_shown, learner"
+      " FROM runs WHERE learner = ? AND lesson = ? ORDER BY id DESC LIMIT ?"));
+  q.addBindValue(static_cast<qlonglong>(learner_));
   q.addBindValue(lesson);
   q.addBindValue(static_cast<qlonglong>(std::min<std::size_t>(limit, 1u << 30)));
   if (!q.exec()) return fail(q.lastError(), result);
@@ -512,6 +528,7 @@ bool SqliteHistoryStore::readRuns(int lesson, std::size_t limit, bool withKeys,
     run.realMilli = q.value(12).toLongLong();
     run.nominalShown = str(q.value(13));
     run.realShown = str(q.value(14));
+    run.learner = q.value(15).toLongLong();
     out.push_back(std::move(run));
   }
   if (q.lastError().isValid()) return fail(q.lastError(), result);
@@ -561,12 +578,18 @@ StoreResult SqliteHistoryStore::summary(HistorySummary& out) {
   return readHistory(out, {}, [&](bool exists, StoreResult& result) {
     if (!exists) return true;
     QSqlQuery q(QSqlDatabase::database(qs(connection_), false));
-    bool ok = q.exec(QStringLiteral("SELECT lesson, count(*) FROM runs GROUP BY lesson"));
+    q.prepare(QStringLiteral("SELECT lesson, count(*) FROM runs WHERE learner = ? GROUP BY lesson"));
+    q.addBindValue(static_cast<qlonglong>(learner_));
+    bool ok = q.exec();
     while (ok && q.next()) {
       const int lesson = q.value(0).toInt();
       if (lesson >= 0 && lesson < kLessonCount) out.runs[static_cast<std::size_t>(lesson)] = q.value(1).toInt();
     }
-    ok = ok && q.exec(QStringLiteral("SELECT lesson FROM runs ORDER BY id DESC LIMIT 1"));
+    if (ok) {
+      q.prepare(QStringLiteral("SELECT lesson FROM runs WHERE learner = ? ORDER BY id DESC LIMIT 1"));
+      q.addBindValue(static_cast<qlonglong>(learner_));
+      ok = q.exec();
+    }
     if (ok && q.next()) out.latestLesson = q.value(0).toInt();
     return ok || fail(q.lastError(), result);
   });
@@ -580,9 +603,10 @@ StoreResult SqliteHistoryStore::marks(std::int64_t targetMilli, std::vector<Less
     QSqlQuery q(QSqlDatabase::database(qs(connection_), false));
     q.prepare(QStringLiteral(
         "SELECT lesson_file, max(real_milli) FROM runs"
-        " WHERE test = 0 AND complete = 1 AND keystrokes > 0"
+        " WHERE learner = ? AND test = 0 AND complete = 1 AND keystrokes > 0"
         " AND (keystrokes - errors) * 100 >= ? * keystrokes AND real_milli >= ?"
         " GROUP BY lesson_file ORDER BY min(id)"));
+    q.addBindValue(static_cast<qlonglong>(learner_));
     q.addBindValue(kPassPercent);
     q.addBindValue(static_cast<qlonglong>(targetMilli));
     const bool ok = q.exec();
@@ -601,29 +625,32 @@ StoreResult SqliteHistoryStore::checkNow() {
   return result;
 }
 
-// The figures come from the indexes: the lesson's runs by (lesson, id),
+// The figures come from the indexes: the lesson's runs by (learner, lesson, id),
 // their tallies by run. Nothing reads more than the latest runs' rows but
 // the count of the lesson's runs, which walks its part of the index.
 bool SqliteHistoryStore::readStatistics(int lesson, std::size_t limit, std::size_t mistakes,
                                         LessonStatistics& out, StoreResult& result) {
   const QSqlDatabase db = QSqlDatabase::database(qs(connection_), false);
   const auto cap = [](std::size_t n) { return static_cast<qlonglong>(std::min<std::size_t>(n, 1u << 30)); };
+  const auto learner = static_cast<qlonglong>(learner_);
   const QString latest = QStringLiteral(
-      "run_id IN (SELECT id FROM runs WHERE lesson = ? ORDER BY id DESC LIMIT ?)");
+      "run_id IN (SELECT id FROM runs WHERE learner = ? AND lesson = ? ORDER BY id DESC LIMIT ?)");
   QSqlQuery q(db);
   if (lesson < 0) {
     // The latest run of a lesson: own texts and practice have none.
-    if (!q.exec(QStringLiteral(
-            "SELECT lesson FROM runs WHERE lesson >= 0 ORDER BY id DESC LIMIT 1"))) {
-      return fail(q.lastError(), result);
-    }
+    q.prepare(QStringLiteral(
+        "SELECT lesson FROM runs WHERE learner = ? AND lesson >= 0 ORDER BY id DESC LIMIT 1"));
+    q.addBindValue(learner);
+    if (!q.exec()) return fail(q.lastError(), result);
     if (!q.next()) return !q.lastError().isValid() || fail(q.lastError(), result);
     lesson = q.value(0).toInt();
   }
   out.lesson = lesson;
-  q.prepare(QStringLiteral("SELECT (SELECT count(*) FROM runs WHERE lesson = ?),"
-                           " EXISTS (SELECT 1 FROM runs)"));
+  q.prepare(QStringLiteral("SELECT (SELECT count(*) FROM runs WHERE learner = ? AND lesson = ?),"
+                           " EXISTS (SELECT 1 FROM runs WHERE learner = ?)"));
+  q.addBindValue(learner);
   q.addBindValue(lesson);
+  q.addBindValue(learner);
   if (!q.exec() || !q.next()) return fail(q.lastError(), result);
   out.recorded = q.value(0).toInt();
   out.any = q.value(1).toInt() != 0;
@@ -632,6 +659,7 @@ bool SqliteHistoryStore::readStatistics(int lesson, std::size_t limit, std::size
 
   q.prepare(QStringLiteral("SELECT expected, sum(presses), sum(errors) FROM key_stats WHERE ") +
             latest + QStringLiteral(" GROUP BY expected"));
+  q.addBindValue(learner);
   q.addBindValue(lesson);
   q.addBindValue(cap(limit));
   if (!q.exec()) return fail(q.lastError(), result);
@@ -645,6 +673,7 @@ bool SqliteHistoryStore::readStatistics(int lesson, std::size_t limit, std::size
   q.prepare(QStringLiteral("SELECT expected, typed, sum(count) AS n FROM key_typed WHERE ") +
             latest +
             QStringLiteral(" GROUP BY expected, typed ORDER BY n DESC, expected, typed LIMIT ?"));
+  q.addBindValue(learner);
   q.addBindValue(lesson);
   q.addBindValue(cap(limit));
   q.addBindValue(cap(mistakes));
@@ -670,22 +699,24 @@ StoreResult SqliteHistoryStore::lessonStatistics(int lesson, std::size_t limit,
   });
 }
 
-// Every figure comes from an index: the runs by id (their rowid), the
-// practice file's first run by (lesson, id) among the runs of no lesson,
-// the tallies by run. Each span sums the key rows of at most `runs` runs.
+// Every figure is the chosen learner's and comes from an index: their runs
+// by (learner, id), the practice file's first run by (learner, lesson, id)
+// among the runs of no lesson, the tallies by run. Each span sums the key
+// rows of at most `runs` runs.
 bool SqliteHistoryStore::readPractice(const std::string& practiceFile, std::size_t runs,
                                       PracticeFigures& out, StoreResult& result) {
   const QSqlDatabase db = QSqlDatabase::database(qs(connection_), false);
   const auto limit = static_cast<qlonglong>(std::min<std::size_t>(runs, 1u << 30));
+  const auto learner = static_cast<qlonglong>(learner_);
   QSqlQuery q(db);
   // Whether any run has an error: the walk stops at the first one.
-  if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM runs WHERE errors > 0)")) ||
-      !q.next()) {
-    return fail(q.lastError(), result);
-  }
+  q.prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM runs WHERE learner = ? AND errors > 0)"));
+  q.addBindValue(learner);
+  if (!q.exec() || !q.next()) return fail(q.lastError(), result);
   out.anyError = q.value(0).toInt() != 0;
-  q.prepare(QStringLiteral(
-      "SELECT id FROM runs WHERE lesson = -1 AND lesson_file = ? ORDER BY id LIMIT 1"));
+  q.prepare(QStringLiteral("SELECT id FROM runs WHERE learner = ? AND lesson = -1"
+                           " AND lesson_file = ? ORDER BY id LIMIT 1"));
+  q.addBindValue(learner);
   q.addBindValue(qs(practiceFile));
   if (!q.exec()) return fail(q.lastError(), result);
   if (q.next()) out.firstPractice = q.value(0).toLongLong();
@@ -695,11 +726,12 @@ bool SqliteHistoryStore::readPractice(const std::string& practiceFile, std::size
   auto span = [&](std::int64_t from, std::int64_t to, std::map<std::string, KeyTally>& keys,
                   int* count) {
     const QString latest = QStringLiteral(
-        "SELECT id FROM runs WHERE id >= ? AND id < ? ORDER BY id DESC LIMIT ?");
+        "SELECT id FROM runs WHERE learner = ? AND id >= ? AND id < ? ORDER BY id DESC LIMIT ?");
     QSqlQuery k(db);
     k.prepare(QStringLiteral("SELECT expected, sum(presses), sum(errors) FROM key_stats"
                              " WHERE run_id IN (") +
               latest + QStringLiteral(") GROUP BY expected"));
+    k.addBindValue(learner);
     k.addBindValue(static_cast<qlonglong>(from));
     k.addBindValue(static_cast<qlonglong>(to));
     k.addBindValue(limit);
@@ -712,6 +744,7 @@ bool SqliteHistoryStore::readPractice(const std::string& practiceFile, std::size
     if (k.lastError().isValid()) return fail(k.lastError(), result);
     if (!count) return true;
     k.prepare(QStringLiteral("SELECT count(*) FROM (") + latest + QStringLiteral(")"));
+    k.addBindValue(learner);
     k.addBindValue(static_cast<qlonglong>(from));
     k.addBindValue(static_cast<qlonglong>(to));
     k.addBindValue(limit);

@@ -33,7 +33,7 @@ namespace pirvo3 {
 
 class SqliteHistoryStore : public HistoryStore {
  public:
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
   static constexpr int kDefaultBusyTimeoutMs = 2000;
 
   // The history file of a user: $XDG_DATA_HOME/pirvo3/history.sqlite, with

@@ -70,11 +70,12 @@ void writeMenuPicture(const std::filesystem::path& dir) {
 }
 
 Harness::Harness(std::filesystem::path dataDir, std::string decimalSeparator, bool menuPicture,
-                 std::filesystem::path textsDir)
+                 std::filesystem::path textsDir, std::filesystem::path learnersFile)
     : dir(std::move(dataDir)),
       pictureWritten(menuPicture && (writeMenuPicture(dir), true)),
       app(clock, printer, desktop, printer,
-          AppConfig{std::move(decimalSeparator), dir, &history, std::move(textsDir)}) {
+          AppConfig{std::move(decimalSeparator), dir, &history, std::move(textsDir),
+                    std::move(learnersFile)}) {
   app.start();
 }
 

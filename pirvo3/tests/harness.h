@@ -59,9 +59,11 @@ class RecordingDesktop : public Desktop {
 class Harness {
  public:
   // Puts the menu's background picture into the data folder unless told
-  // not to, then starts the program.
+  // not to, then starts the program. Without a learners file there is one
+  // learner, "Ученик", kept in memory.
   explicit Harness(std::filesystem::path dataDir, std::string decimalSeparator = ".",
-                   bool menuPicture = true, std::filesystem::path textsDir = {});
+                   bool menuPicture = true, std::filesystem::path textsDir = {},
+                   std::filesystem::path learnersFile = {});
 
   // Output printed since the last call.
   std::string output();

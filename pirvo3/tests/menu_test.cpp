@@ -187,17 +187,24 @@ TEST_F(Pirvo3Menu, TheKeyboardMovesTheLightAndOpensTheLitLesson) {
       {FormKey::Enter, -1},  // nothing lit yet: nothing to open
       {FormKey::Down, 0},    // the first Down lights the first lesson
       {FormKey::Down, 1},    {FormKey::Up, 0},
-      // Round from the first lesson to the own texts' entry under the
-      // seven, and on to the last lesson.
-      {FormKey::Up, kOwnTextEntry},
-      {FormKey::Down, 0},    {FormKey::Up, kOwnTextEntry},
-      {FormKey::Up, 6},
+      // In the order on screen: round from the first lesson to the own
+      // texts' entry under the seven and back; the learner's entry between
+      // the two groups (the practice entry, disabled, is passed over).
+      {FormKey::Up, kOwnTextEntry}, {FormKey::Up, 6},  {FormKey::Up, 5},
+      {FormKey::Up, 4},      {FormKey::Up, kLearnerEntry},
+      {FormKey::Up, 3},      {FormKey::Down, kLearnerEntry},
+      {FormKey::Down, 4},    {FormKey::Down, 5},       {FormKey::Down, 6},
+      {FormKey::Down, kOwnTextEntry},                  {FormKey::Down, 0},
   };
   for (const auto& step : steps) {
     h.app.typeFormKey(step.key);
     for (int i = 0; i < kLessonCount; ++i) EXPECT_EQ(lit(h.menu(), i), i == step.lit) << i;
     EXPECT_EQ(h.menu().control("Label12").opaque, step.lit == kOwnTextEntry);
-    if (step.lit == kOwnTextEntry) {
+    EXPECT_EQ(h.menu().control("Label15").opaque, step.lit == kLearnerEntry);
+    EXPECT_FALSE(h.menu().control("Label14").opaque);
+    if (step.lit == kLearnerEntry) {
+      EXPECT_EQ(h.caption(h.menu(), "Label7"), kLearnerDescription);
+    } else if (step.lit == kOwnTextEntry) {
       EXPECT_EQ(h.caption(h.menu(), "Label7"), kOwnTextDescription);
     } else if (step.lit >= 0) {
       EXPECT_EQ(h.caption(h.menu(), "Label7"), lessons()[static_cast<std::size_t>(step.lit)].description);
@@ -236,7 +243,8 @@ TEST_F(Pirvo3Menu, TabReachesTheLinksAndTheArrowsGoBackToTheLessons) {
   const struct {
     const char* key;
     const char* focus;
-  } tabs[] = {{"\t", "Label10"}, {"\t", "Label6"}, {"\t", "Label11"}, {"\t", "Label10"}};
+  } tabs[] = {{"\t", "Label10"}, {"\t", "Label6"}, {"\t", "Label11"}, {"\t", "Label15"},
+              {"\t", "Label10"}};
   for (const auto& t : tabs) {
     h.type(t.key);
     ASSERT_NE(h.menu().focus(), nullptr);
@@ -255,19 +263,28 @@ TEST_F(Pirvo3Menu, TabReachesTheLinksAndTheArrowsGoBackToTheLessons) {
   EXPECT_NE(h.app.frmstat(), nullptr);
 }
 
-TEST_F(Pirvo3Menu, TheStatisticsLinkCoversNoneOfTheDesignedControls) {
+TEST_F(Pirvo3Menu, TheAddedEntriesCoverNoneOfTheDesignedControls) {
   const Control& link = h.menu().control("Label11");
   EXPECT_EQ(link.caption, "Статистика");
   const Control& help = h.menu().control("Label10");
   EXPECT_EQ(link.font.pixels, help.font.pixels);  // in the style of the other links
   EXPECT_EQ(link.back, help.back);
-  EXPECT_LE(link.top + link.height, h.menu().height);
-  EXPECT_LE(link.left + link.width, h.menu().width);
-  for (const Control& c : h.menu().controls()) {
-    if (&c == &link) continue;
-    const bool apart = c.left + c.width <= link.left || link.left + link.width <= c.left ||
-                       c.top + c.height <= link.top || link.top + link.height <= c.top;
-    EXPECT_TRUE(apart) << c.id();
+  EXPECT_EQ(h.caption(h.menu(), "Label14"), kPracticeCaption);
+  EXPECT_EQ(h.caption(h.menu(), "Label15"), "Ученик: Ученик");
+  for (const char* added : {"Label11", "Label14", "Label15"}) {
+    const Control& entry = h.menu().control(added);
+    EXPECT_LE(entry.top + entry.height, h.menu().height) << added;
+    // Nor the picture's line between the two groups of lessons (its pixel
+    // row 168, under the practice and over the learner).
+    constexpr int kLineTop = 168 * 15;
+    EXPECT_TRUE(entry.top + entry.height <= kLineTop || entry.top >= kLineTop + 15) << added;
+    EXPECT_LE(entry.left + entry.width, h.menu().width) << added;
+    for (const Control& c : h.menu().controls()) {
+      if (&c == &entry) continue;
+      const bool apart = c.left + c.width <= entry.left || entry.left + entry.width <= c.left ||
+                         c.top + c.height <= entry.top || entry.top + entry.height <= c.top;
+      EXPECT_TRUE(apart) << added << " " << c.id();
+    }
   }
   h.output();
   h.click(h.menu(), "Label11");

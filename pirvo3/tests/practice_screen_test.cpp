@@ -47,9 +47,11 @@ TEST_F(Pirvo3Practice, TheEntryWaitsForARunWithAnError) {
   h.history.add(runWith(0, {{"ф", {40, 0}}}));
   h.wait(1000);  // the history is read a second after the start
   EXPECT_FALSE(entry().enabled);
-  // Up and Down pass it over, a click does nothing, and a script's
-  // "practice" is told why.
+  // Up and Down pass it over (from "Четвёртый урок" to the learner's
+  // entry), a click does nothing, and a script's "practice" is told why.
   for (int i = 0; i < 5; ++i) h.app.typeFormKey(FormKey::Down);
+  EXPECT_TRUE(h.menu().control("Label15").opaque);
+  h.app.typeFormKey(FormKey::Down);
   EXPECT_TRUE(h.menu().control("Label1", 4).opaque);
   h.click(h.menu(), "Label14");
   EXPECT_EQ(h.app.frmprac(), nullptr);
@@ -119,6 +121,51 @@ TEST_F(Pirvo3Practice, FromTheKeyboardALessonOfTwentyTasksRunsStraightThrough) {
   EXPECT_EQ(run.lesson, -1);
   EXPECT_TRUE(run.complete);
   EXPECT_EQ(run.tasks, static_cast<int>(kPracticeTasks));
+  EXPECT_EQ(run.learner, kDefaultLearner);
+}
+
+// Practice is the chosen learner's, as the rest of the history is: another
+// learner's mistakes neither enable the entry nor make the lesson.
+TEST_F(Pirvo3Practice, LearnersAreKeptApartForPracticeToo) {
+  h.history.add(runWith(1, {{"ы", {40, 12}}, {"щ", {20, 8}}}));  // the default learner's
+  h.wait(1000);
+  ASSERT_TRUE(entry().enabled);
+
+  h.app.chooseLearnerNamed("Маша");
+  EXPECT_FALSE(entry().enabled);
+  PracticeFigures figures;
+  ASSERT_TRUE(h.history.practiceFigures(practiceFile(KeyLayout::Russian), kPracticeRuns, figures).ok);
+  EXPECT_FALSE(figures.anyError);
+  EXPECT_TRUE(figures.recent.empty());
+  h.output();
+  h.app.openPractice(KeyLayout::Russian);
+  EXPECT_EQ(h.app.frm1(), nullptr);
+  EXPECT_NE(h.output().find("нет ни одной ошибки"), std::string::npos);
+
+  // Маша's own mistakes on "ж" enable it, and only they make her lesson;
+  // her practice run is hers, and its first run hers alone.
+  h.history.add(runWith(1, {{"ж", {40, 12}}, {"ы", {40, 0}}}));
+  h.app.chooseLearnerNamed("Ученик");
+  EXPECT_TRUE(entry().enabled);
+  h.app.chooseLearnerNamed("Маша");
+  EXPECT_TRUE(entry().enabled);
+  h.app.openPractice(KeyLayout::Russian);
+  ASSERT_NE(h.app.frm1(), nullptr);
+  EXPECT_EQ(h.typing().caption, "Трудные клавиши: ж");
+  h.completeTask();
+  h.app.closeBox(h.typing());
+  EXPECT_EQ(h.history.records.back().lessonFile, "practice-ru");
+  EXPECT_EQ(h.history.records.back().learner, 2);
+  ASSERT_TRUE(h.history.practiceFigures(practiceFile(KeyLayout::Russian), kPracticeRuns, figures).ok);
+  EXPECT_EQ(figures.firstPractice, h.history.records.back().id);
+  EXPECT_EQ(figures.runsBefore, 1);
+  EXPECT_EQ(figures.recent.count("щ"), 0u);
+
+  h.app.chooseLearnerNamed("Ученик");
+  ASSERT_TRUE(h.history.practiceFigures(practiceFile(KeyLayout::Russian), kPracticeRuns, figures).ok);
+  EXPECT_EQ(figures.firstPractice, 0);
+  EXPECT_EQ(figures.recent.at("ы").errors, 12);
+  EXPECT_EQ(figures.recent.count("ж"), 0u);
 }
 
 TEST_F(Pirvo3Practice, TheSameHistoryAtTheSameSecondGivesTheSameLesson) {

@@ -112,6 +112,7 @@ TEST(Pirvo3Script, DumpListsEveryControlInAStableOrder) {
       "frmtre.Label13(6) visible=1 enabled=1 bg=#123C96 fg=#7CFC8A caption=",
       // Enabled once the history holds a run with an error.
       "frmtre.Label14 visible=1 enabled=0 bg=#123C96 fg=#FFFFFF caption=Трудные клавиши",
+      "frmtre.Label15 visible=1 enabled=1 bg=#123C96 fg=#FFFFFF caption=Ученик: Ученик",
       "frmtre.Label2 visible=1 enabled=1 bg=#123C96 fg=#9CCBFF caption=Выберите урок ",
       "frmtre.Label3 visible=1 enabled=1 bg=#FFFFFF fg=#808080 caption=Описание",
       "frmtre.Label4(0) visible=1 enabled=1 bg=#123C96 fg=#FFFFFF caption=R\\nU\\nS",
@@ -147,6 +148,44 @@ TEST(Pirvo3Script, OpenTextStoresTheFileAndDumpShowsItsTasks) {
   const ScriptRun bare = runScript(dir, "open-text\n");
   EXPECT_EQ(bare.status, 2);
   EXPECT_EQ(bare.err, "line 1: open-text needs a file\n");
+}
+
+// `learner` chooses, adding when new, and prints nothing of its own; the
+// menu's dump names the learner.
+TEST(Pirvo3Script, LearnerChoosesAndAddsTheLearner) {
+  const auto dir = testing::freshDir("script-learner");
+  const auto run = [&dir](const std::string& script) {
+    testing::writeMenuPicture(dir);
+    VirtualClock clock;
+    std::ostringstream out;
+    std::ostringstream err;
+    ScriptOutput printer(out);
+    AppConfig config{".", dir};
+    config.history = nullptr;
+    config.learnersFile = dir / "learners.txt";
+    App app(clock, printer, printer, printer, config);
+    ScriptRunner runner(app, clock, out, err);
+    std::istringstream in(script);
+    const int status = runner.run(in);
+    return std::to_string(status) + "\n" + out.str() + err.str();
+  };
+  EXPECT_EQ(run("learner Маша\nlearner  Петя Иванов \nlearner Маша\ndump frmtre\n")
+                .find("open frmtre\nfrmtre caption=Таприкон\n"),
+            2u);
+  const std::string again = run("dump frmtre\nlearner\n");
+  EXPECT_NE(again.find("frmtre.Label15 visible=1 enabled=1 bg=#123C96 fg=#FFFFFF "
+                       "caption=Ученик: Маша\n"),
+            std::string::npos)
+      << again;
+  EXPECT_NE(again.find("line 2: learner needs a name"), std::string::npos) << again;
+  LearnerList list;
+  int bad = 0;
+  std::ifstream file(dir / "learners.txt");
+  std::ostringstream text;
+  text << file.rdbuf();
+  ASSERT_TRUE(parseLearners(text.str(), list, bad));
+  ASSERT_EQ(list.learners.size(), 3u);
+  EXPECT_EQ(list.learners[2].name, "Петя Иванов");
 }
 
 TEST(Pirvo3Script, KeyEscapes) {

@@ -323,6 +323,55 @@ TEST(Pirvo3Store, ThePracticeFiguresSpanTheRunsAroundTheFirstPractice) {
   EXPECT_EQ(fromSql, fromRuns);
 }
 
+// Two learners' runs interleaved: each one's practice figures are theirs
+// alone, in SQL as in memory.
+TEST(Pirvo3Store, ThePracticeFiguresAreTheChosenLearners) {
+  SqliteHistoryStore store(freshDir() / "history.sqlite");
+  MemoryHistoryStore memory;
+  for (int i = 0; i < 8; ++i) {
+    const std::int64_t learner = i % 2 == 0 ? kDefaultLearner : 2;
+    store.setLearner(learner);
+    memory.setLearner(learner);
+    RunRecord run = sampleRun(0, i);
+    run.keys.clear();
+    if (learner == kDefaultLearner) {  // mistakes on "ы", a practice run at i = 4
+      run.keys["ы"] = {20, 5, {}};
+      run.errors = 5;
+      if (i == 4) {
+        run.lesson = -1;
+        run.lessonFile = "practice-ru";
+      }
+    } else {  // no mistake at all, on "ж"
+      run.keys["ж"] = {20, 0, {}};
+      run.errors = 0;
+    }
+    ASSERT_TRUE(store.add(run).ok);
+    ASSERT_TRUE(memory.add(run).ok);
+  }
+  const struct {
+    std::int64_t learner;
+    bool anyError;
+    std::int64_t firstPractice;
+    const char* key;
+    int runsBefore;
+  } cases[] = {{kDefaultLearner, true, 5, "ы", 2}, {2, false, 0, "ж", 0}};
+  for (const auto& c : cases) {
+    store.setLearner(c.learner);
+    memory.setLearner(c.learner);
+    PracticeFigures fromSql;
+    PracticeFigures fromRuns;
+    ASSERT_TRUE(store.practiceFigures("practice-ru", 30, fromSql).ok);
+    ASSERT_TRUE(memory.practiceFigures("practice-ru", 30, fromRuns).ok);
+    EXPECT_EQ(fromSql, fromRuns) << c.learner;
+    EXPECT_EQ(fromSql.anyError, c.anyError) << c.learner;
+    EXPECT_EQ(fromSql.firstPractice, c.firstPractice) << c.learner;
+    EXPECT_EQ(fromSql.runsBefore, c.runsBefore) << c.learner;
+    ASSERT_EQ(fromSql.recent.size(), 1u) << c.learner;
+    EXPECT_EQ(fromSql.recent.begin()->first, c.key) << c.learner;
+    EXPECT_EQ(fromSql.recent.begin()->second.presses, 4 * 20) << c.learner;
+  }
+}
+
 // A window holds the store: the file stays open between operations until
 // the window lets go, or until an operation fails.
 TEST(Pirvo3Store, AHeldStoreKeepsTheFileOpenUntilReleasedOrFailed) {
@@ -436,9 +485,102 @@ TEST(Pirvo3Store, AVersionOneFileIsBroughtUpToDate) {
   ASSERT_TRUE(store.runs(0, 10, out).ok);
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[2].keys.at("л").typedInstead.at("x"), 1);
+  EXPECT_EQ(out[0].learner, kDefaultLearner);
   RawDb db(file);
-  EXPECT_EQ(db.value("PRAGMA user_version"), "2");
+  EXPECT_EQ(db.value("PRAGMA user_version"), std::to_string(SqliteHistoryStore::kSchemaVersion));
   EXPECT_EQ(db.value("SELECT count(*) FROM sqlite_master WHERE name = 'key_errors'"), "0");
+}
+
+// Version 2: one history for whoever typed.
+constexpr const char* kVersion2[] = {
+    "CREATE TABLE runs (id INTEGER PRIMARY KEY, started TEXT NOT NULL, finished TEXT NOT NULL,"
+    " lesson INTEGER NOT NULL, lesson_file TEXT NOT NULL, test INTEGER NOT NULL,"
+    " complete INTEGER NOT NULL, tasks INTEGER NOT NULL, seconds INTEGER NOT NULL,"
+    " keystrokes INTEGER NOT NULL, errors INTEGER NOT NULL, nominal_milli INTEGER NOT NULL,"
+    " real_milli INTEGER NOT NULL, nominal_shown TEXT NOT NULL, real_shown TEXT NOT NULL)",
+    "CREATE INDEX runs_by_lesson ON runs (lesson, id)",
+    "CREATE TABLE key_stats (run_id INTEGER NOT NULL REFERENCES runs (id),"
+    " expected TEXT NOT NULL, presses INTEGER NOT NULL, errors INTEGER NOT NULL,"
+    " PRIMARY KEY (run_id, expected))",
+    "CREATE TABLE key_typed (run_id INTEGER NOT NULL REFERENCES runs (id),"
+    " expected TEXT NOT NULL, typed TEXT NOT NULL, count INTEGER NOT NULL,"
+    " PRIMARY KEY (run_id, expected, typed))",
+    "INSERT INTO runs VALUES (1, '2024-09-02 09:00:00', '2024-09-02 09:10:00', 0, '1.txt', 0, 1,"
+    " 85, 600, 1200, 10, 2100, 2050, '2,1', '2,05')",
+    "INSERT INTO runs VALUES (2, '2024-09-03 09:00:00', '2024-09-03 09:01:00', 4, '1e.txt', 0, 0,"
+    " 9, 60, 100, 5, 1700, 1300, '1,7', '1,3')",
+    "INSERT INTO runs VALUES (3, '2024-09-04 09:00:00', '2024-09-04 09:05:00', -1,"
+    " 'text-001.txt', 0, 1, 12, 300, 400, 2, 1500, 1400, '1,5', '1,4')",
+    "INSERT INTO key_stats VALUES (1, 'ы', 40, 4)",
+    "INSERT INTO key_typed VALUES (1, 'ы', 'ф', 3)",
+    "INSERT INTO key_typed VALUES (1, 'ы', 'в', 1)",
+    "PRAGMA user_version = 2",
+};
+
+// The history of one learner becomes the default learner's, nothing lost;
+// a learner added later starts empty and keeps their runs apart.
+TEST(Pirvo3Store, AVersionTwoFileBecomesTheDefaultLearnersHistory) {
+  const fs::path file = freshDir() / "history.sqlite";
+  {
+    RawDb db(file);
+    for (const char* sql : kVersion2) db.exec(sql);
+  }
+  SqliteHistoryStore store(file);
+  std::vector<RunRecord> out;
+  ASSERT_TRUE(store.runs(0, 10, out).ok);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].learner, kDefaultLearner);
+  EXPECT_EQ(out[0].realShown, "2,05");
+  EXPECT_EQ(out[0].keys.at("ы"), (KeyTally{40, 4, {{"в", 1}, {"ф", 3}}}));
+  std::vector<LessonMark> marks;
+  ASSERT_TRUE(store.marks(2000, marks).ok);
+  EXPECT_EQ(marks, (std::vector<LessonMark>{{"1.txt", 2050}}));
+  {
+    RawDb db(file);
+    EXPECT_EQ(db.value("PRAGMA user_version"), "3");
+    EXPECT_EQ(db.value("SELECT count(*) FROM runs WHERE learner = 1"), "3");
+    EXPECT_EQ(db.value("SELECT count(*) FROM key_typed"), "2");
+    EXPECT_EQ(db.value("SELECT count(*) FROM sqlite_master WHERE name = 'runs_by_lesson'"), "0");
+    EXPECT_EQ(db.value("SELECT count(*) FROM sqlite_master WHERE name LIKE 'runs_by_learner%'"),
+              "2");
+  }
+
+  // Another learner: nothing of the first one's, in any reading.
+  store.setLearner(2);
+  ASSERT_TRUE(store.runs(0, 10, out).ok);
+  EXPECT_TRUE(out.empty());
+  ASSERT_TRUE(store.marks(2000, marks).ok);
+  EXPECT_TRUE(marks.empty());
+  HistorySummary summary;
+  ASSERT_TRUE(store.summary(summary).ok);
+  EXPECT_EQ(summary.total(), 0);
+  EXPECT_EQ(summary.latestLesson, -1);
+  LessonStatistics stats;
+  ASSERT_TRUE(store.lessonStatistics(-1, 20, 5, stats).ok);
+  EXPECT_FALSE(stats.any);
+  EXPECT_EQ(stats.lesson, -1);
+
+  // Their own run is theirs alone, also in the figures of a lesson both
+  // typed.
+  RunRecord theirs = sampleRun(0, 0);
+  ASSERT_TRUE(store.add(theirs).ok);
+  ASSERT_TRUE(store.runs(0, 10, out).ok);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].learner, 2);
+  EXPECT_EQ(out[0].keystrokes, theirs.keystrokes);
+  ASSERT_TRUE(store.lessonStatistics(-1, 20, 5, stats).ok);
+  EXPECT_EQ(stats.lesson, 0);
+  EXPECT_EQ(stats.recorded, 1);
+  EXPECT_EQ(stats.keys.count("ы"), 0u);
+  ASSERT_FALSE(stats.mistakes.empty());
+  EXPECT_NE(stats.mistakes[0].expected, "ы");
+
+  store.setLearner(kDefaultLearner);
+  ASSERT_TRUE(store.lessonStatistics(0, 20, 5, stats).ok);
+  EXPECT_EQ(stats.recorded, 1);
+  EXPECT_EQ(stats.keys.at("ы").errors, 4);
+  ASSERT_TRUE(store.summary(summary).ok);
+  EXPECT_EQ(summary.total(), 2);  // lessons 1 and 1e; the own text is not a lesson
 }
 
 TEST(Pirvo3Store, AFileOfANewerVersionIsLeftAlone) {

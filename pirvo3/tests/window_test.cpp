@@ -31,6 +31,7 @@
 #include "colors.h"
 #include "first_frame.h"
 #include "form_view.h"
+#include "frmlearn.h"
 #include "gif_reader.h"
 #include "gif_writer.h"
 #include "harness.h"
@@ -405,6 +406,24 @@ TEST(Pirvo3Keyboard, EveryFormIsReachedWithTheKeyboardOnly) {
   activate(app.frmstat());
   press(Qt::Key_Escape);
   EXPECT_EQ(app.frmstat(), nullptr);
+  // The learner's entry, the last Tab stop: the list of learners, where
+  // Tab reaches the name and Enter adds the learner and chooses them.
+  activate(app.frmtre());
+  press(Qt::Key_Tab);
+  EXPECT_EQ(focused(app.frmtre()), "Label15");
+  press(Qt::Key_Return);
+  activate(app.frmlearn());
+  EXPECT_EQ(focused(app.frmlearn()), "form");
+  press(Qt::Key_Tab);
+  EXPECT_EQ(focused(app.frmlearn()), "Text1");
+  for (const QString& letter : {QString("М"), QString("а"), QString("ш"), QString("а")}) {
+    press(0, letter);
+  }
+  press(Qt::Key_Return, "\r");
+  EXPECT_EQ(app.frmlearn(), nullptr);
+  EXPECT_EQ(app.learner().name, "Маша");
+  EXPECT_EQ(app.frmtre()->control("Label15").caption, "Ученик: Маша");
+
   activate(app.frmtre());
   out.str("");
   press(Qt::Key_Tab);

@@ -27,6 +27,7 @@
 #include "command_line.h"
 #include "first_frame.h"
 #include "keyboard_layer.h"
+#include "learners.h"
 #include "script.h"
 #include "sqlite_history.h"
 #include "virtual_clock.h"
@@ -70,6 +71,9 @@ int runScript(pirvo3::AppConfig config, const std::string& file, const fs::path&
                                      [&clock] { return clock.localSeconds(); });
   config.history = &history;
   config.textsDir = pirvo3::SqliteHistoryStore::defaultPath().parent_path() / "texts";
+  if (const fs::path home = pirvo3::SqliteHistoryStore::defaultPath(); !home.empty()) {
+    config.learnersFile = home.parent_path() / "learners.txt";
+  }
   pirvo3::WindowHost windows(nullptr, {}, false);
   pirvo3::ScriptOutput output(std::cout, &windows);
   pirvo3::App app(clock, output, output, output, std::move(config));
@@ -133,6 +137,9 @@ int runWindows(QApplication& qapp, pirvo3::AppConfig config) {
   QTimer::singleShot(1000, &qapp, [&history] { history.checkInBackground(); });
   config.history = &history;
   config.textsDir = pirvo3::SqliteHistoryStore::defaultPath().parent_path() / "texts";
+  if (const fs::path home = pirvo3::SqliteHistoryStore::defaultPath(); !home.empty()) {
+    config.learnersFile = home.parent_path() / "learners.txt";
+  }
   pirvo3::WindowHost windows(&keys, [] { QCoreApplication::quit(); });
   pirvo3::QtMessages messages(windows);
   pirvo3::QtDesktop desktop(keys);
@@ -232,6 +239,7 @@ int main(int argc, char** argv) {
   pirvo3::AppConfig config;
   config.decimalSeparator = QLocale::system().decimalPoint().toStdString();
   config.dataDir = fs::current_path(ec);
+  config.accountName = pirvo3::accountName();
   if (options.scripted) return runScript(std::move(config), options.script, startDir);
   return runWindows(qapp, std::move(config));
 }

@@ -79,9 +79,11 @@ FormView* WindowHost::ownerFor(const Form& form) const {
 
 void WindowHost::formOpened(Form& form) {
   FormView* owner = ownerFor(form);
-  // The own-text dialog's fields take paths and names as the desktop
-  // types them, not by key position on a lesson's layout.
-  auto* v = new FormView(*app_, form, form.name() == "frmtext" ? nullptr : keys_, owner);
+  // The fields of the own-text dialog and of the learners' list take
+  // paths and names as the desktop types them, not by key position on a
+  // lesson's layout.
+  const bool desktopKeys = form.name() == "frmtext" || form.name() == "frmlearn";
+  auto* v = new FormView(*app_, form, desktopKeys ? nullptr : keys_, owner);
   views_[&form] = v;
   if (owner) v->centreOver(*owner);
   v->show();
