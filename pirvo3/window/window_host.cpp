@@ -21,6 +21,7 @@
 
 #include "form_view.h"
 #include "frm1.h"
+#include "frmtre.h"
 #include "keyboard_layer.h"
 
 namespace pirvo3 {
@@ -71,9 +72,16 @@ FormView* WindowHost::ownerForMessages() const {
 }
 
 FormView* WindowHost::ownerFor(const Form& form) const {
-  // The dialogs belong to the typing screen that opens them.
-  if (!app_ || !form.fixedDialog || !app_->frm1()) return nullptr;
-  FormView* owner = view(*app_->frm1());
+  // The break and the test question belong to the typing screen that
+  // opens them; the menu's dialogs (own texts, learners, practice) to the
+  // menu, so that they open over it rather than wherever the desktop
+  // puts a new window.
+  if (!app_ || !form.fixedDialog) return nullptr;
+  const bool typingDialog = form.name() == "frmpause" || form.name() == "frmza";
+  Form* ownerForm = typingDialog ? static_cast<Form*>(app_->frm1())
+                                 : static_cast<Form*>(app_->frmtre());
+  if (!ownerForm) return nullptr;
+  FormView* owner = view(*ownerForm);
   return owner && owner->isVisible() ? owner : nullptr;
 }
 
