@@ -193,9 +193,12 @@ void Frmtre::load() {
 void Frmtre::showMarks(const std::vector<LessonMark>& marks) {
   for (const Lesson& lesson : lessons()) {
     const LessonMark* mark = findMark(marks, lesson.file);
-    // Tenths are enough beside the caption; the summary has the rest.
+    // Tenths are enough beside the caption, and from 10 characters a
+    // second on whole ones, so that the figure fits the narrow space
+    // before the description; the summary has the rest.
+    const std::int64_t step = mark && mark->bestRealMilli >= 10000 ? 1000 : 100;
     control("Label13", lesson.index).caption =
-        mark ? "✓ " + formatSpeed(mark->bestRealMilli / 100 * 100, app_.config().decimalSeparator)
+        mark ? "✓ " + formatSpeed(mark->bestRealMilli / step * step, app_.config().decimalSeparator)
              : std::string();
   }
 }

@@ -211,6 +211,32 @@ TEST(Pirvo3Pass, OneWholeRunWithEnoughRightKeysAndSpeedPasses) {
             "Текст до проверки пройден: верных нажатий 100 %, скорость 2.");
 }
 
+// The tick's figure: tenths, cut, and whole numbers from 10 on, so that
+// a fast typist's figure still fits beside the caption.
+TEST(Pirvo3Pass, TheTickShowsTenthsBelowTenAndWholeNumbersFromTen) {
+  Harness h(testing::freshDir("tick"));
+  const struct {
+    int lesson;
+    std::int64_t realMilli;
+    const char* shown;
+  } cases[] = {
+      {1, 2345, "✓ 2.3"}, {2, 9999, "✓ 9.9"}, {3, 10000, "✓ 10"}, {4, 21870, "✓ 21"},
+  };
+  for (const auto& c : cases) {
+    RunRecord run;
+    run.lesson = c.lesson;
+    run.lessonFile = lessons()[static_cast<std::size_t>(c.lesson)].file;
+    run.complete = true;
+    run.keystrokes = 100;
+    run.realMilli = c.realMilli;
+    h.history.records.push_back(run);
+  }
+  h.wait(1000);
+  for (const auto& c : cases) {
+    EXPECT_EQ(h.caption(h.menu(), "Label13", c.lesson), c.shown) << c.realMilli;
+  }
+}
+
 // The menu learns the lessons passed a second after the start (never at
 // the start itself), and from every run recorded after that.
 TEST(Pirvo3Pass, TheMenuTicksLessonsPassedAndTheSummarySaysSo) {
