@@ -637,13 +637,22 @@ bool SqliteHistoryStore::readStatistics(int lesson, std::size_t limit, std::size
       "run_id IN (SELECT id FROM runs WHERE learner = ? AND lesson = ? ORDER BY id DESC LIMIT ?)");
   QSqlQuery q(db);
   if (lesson < 0) {
-    // The latest run of a lesson: own texts and practice have none.
-    q.prepare(QStringLiteral(
-        "SELECT lesson FROM runs WHERE learner = ? AND lesson >= 0 ORDER BY id DESC LIMIT 1"));
-    q.addBindValue(learner);
-    if (!q.exec()) return fail(q.lastError(), result);
-    if (!q.next()) return !q.lastError().isValid() || fail(q.lastError(), result);
-    lesson = q.value(0).toInt();
+    // The lesson of the latest run of a lesson (own texts and practice
+    // have none): each lesson's newest run is one step down the index,
+    // where "the newest run with a lesson" would sort all of the
+    // learner's runs.
+    qlonglong newest = 0;
+    q.prepare(QStringLiteral("SELECT max(id) FROM runs WHERE learner = ? AND lesson = ?"));
+    for (int each = 0; each < kLessonCount; ++each) {
+      q.addBindValue(learner);
+      q.addBindValue(each);
+      if (!q.exec() || !q.next()) return fail(q.lastError(), result);
+      if (!q.value(0).isNull() && q.value(0).toLongLong() > newest) {
+        newest = q.value(0).toLongLong();
+        lesson = each;
+      }
+    }
+    if (lesson < 0) return true;
   }
   out.lesson = lesson;
   q.prepare(QStringLiteral("SELECT (SELECT count(*) FROM runs WHERE learner = ? AND lesson = ?),"
