@@ -14,8 +14,19 @@
 #include "lessons.h"
 #include "own_text.h"
 #include "practice.h"
+#include "text.h"
 
 namespace pirvo3 {
+
+void editTextBox(Control& box, char32_t key) {
+  if (key == kKeyBackspace) {
+    std::u32string text = toUtf32(box.caption);
+    if (!text.empty()) text.pop_back();
+    box.caption = toUtf8(text);
+  } else if (key >= 0x20 && key != 0x7F) {
+    box.caption += toUtf8(key);
+  }
+}
 
 App::App(TimerService& timers, MessageSink& messages, Desktop& desktop, FormHost& host,
          AppConfig config)

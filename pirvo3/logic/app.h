@@ -38,6 +38,10 @@ inline constexpr char32_t kKeyTab = 0x09;
 inline constexpr char32_t kKeyEnter = 0x0D;
 inline constexpr char32_t kKeyEscape = 0x1B;
 
+// A key typed into a dialog's text box: Backspace takes the last character
+// away, a printable one is added, any other key is left alone.
+void editTextBox(Control& box, char32_t key);
+
 // A dialog's buttons take the Enter and space keys only once the dialog
 // has been on screen this long: keys of a word being typed when it opened
 // must not press its focused button.

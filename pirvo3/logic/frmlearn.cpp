@@ -6,7 +6,6 @@
 #include "colors.h"
 #include "learners.h"
 #include "speed.h"
-#include "text.h"
 
 namespace pirvo3 {
 
@@ -171,12 +170,8 @@ void Frmlearn::keyPress(Control& c, char32_t key) {
     }
   } else if (key == kKeyEscape) {
     app_.close(*this);
-  } else if (key == kKeyBackspace) {
-    std::u32string text = toUtf32(c.caption);
-    if (!text.empty()) text.pop_back();
-    c.caption = toUtf8(text);
-  } else if (key >= 0x20 && key != 0x7F) {
-    c.caption += toUtf8(key);
+  } else {
+    editTextBox(c, key);
   }
 }
 
