@@ -1,6 +1,7 @@
 #include "script.h"
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -16,7 +17,9 @@ struct ScriptRun {
   std::string err;
 };
 
-ScriptRun runScript(const std::filesystem::path& dir, const std::string& script) {
+// `adjust` changes the program's settings before it starts.
+ScriptRun runScript(const std::filesystem::path& dir, const std::string& script,
+                    const std::function<void(AppConfig&)>& adjust = {}) {
   testing::writeMenuPicture(dir);
   VirtualClock clock;
   std::ostringstream out;
@@ -24,6 +27,7 @@ ScriptRun runScript(const std::filesystem::path& dir, const std::string& script)
   ScriptOutput printer(out);
   AppConfig config{".", dir};
   config.textsDir = dir / "texts";
+  if (adjust) adjust(config);
   App app(clock, printer, printer, printer, config);
   ScriptRunner runner(app, clock, out, err);
   runner.setStartDir(dir);
@@ -155,19 +159,11 @@ TEST(Pirvo3Script, OpenTextStoresTheFileAndDumpShowsItsTasks) {
 TEST(Pirvo3Script, LearnerChoosesAndAddsTheLearner) {
   const auto dir = testing::freshDir("script-learner");
   const auto run = [&dir](const std::string& script) {
-    testing::writeMenuPicture(dir);
-    VirtualClock clock;
-    std::ostringstream out;
-    std::ostringstream err;
-    ScriptOutput printer(out);
-    AppConfig config{".", dir};
-    config.history = nullptr;
-    config.learnersFile = dir / "learners.txt";
-    App app(clock, printer, printer, printer, config);
-    ScriptRunner runner(app, clock, out, err);
-    std::istringstream in(script);
-    const int status = runner.run(in);
-    return std::to_string(status) + "\n" + out.str() + err.str();
+    const ScriptRun r = runScript(dir, script, [&dir](AppConfig& config) {
+      config.history = nullptr;
+      config.learnersFile = dir / "learners.txt";
+    });
+    return std::to_string(r.status) + "\n" + r.out + r.err;
   };
   EXPECT_EQ(run("learner Маша\nlearner  Петя Иванов \nlearner Маша\ndump frmtre\n")
                 .find("open frmtre\nfrmtre caption=Таприкон\n"),
