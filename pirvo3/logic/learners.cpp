@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -157,27 +156,7 @@ LearnersLoad loadLearners(const fs::path& file, const std::string& defaultName) 
 }
 
 bool saveLearners(const fs::path& file, const LearnerList& list, std::string& why) {
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  fs::path temporary = file;
-  temporary += ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << formatLearners(list);
-    out.close();
-    if (!out) {
-      why = "не удаётся записать файл " + temporary.string();
-      fs::remove(temporary, ec);
-      return false;
-    }
-  }
-  fs::rename(temporary, file, ec);
-  if (ec) {
-    why = "не удаётся записать файл " + file.string() + ": " + ec.message();
-    fs::remove(temporary, ec);
-    return false;
-  }
-  return true;
+  return replaceFile(file, formatLearners(list), why);
 }
 
 std::string copyAsideLearners(const fs::path& file, std::int64_t localSeconds) {

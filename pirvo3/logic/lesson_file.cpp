@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 
 #include "text.h"
 
@@ -43,6 +44,30 @@ DataFile checkDataFile(const std::filesystem::path& file) {
   const std::uintmax_t size = std::filesystem::file_size(file, ec);
   if (ec) return DataFile::Missing;
   return size > kDataFileMaxBytes ? DataFile::TooLarge : DataFile::Ok;
+}
+
+bool replaceFile(const std::filesystem::path& file, const std::string& bytes, std::string& why) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  std::filesystem::path temporary = file;
+  temporary += ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    if (!out) {
+      why = "не удаётся записать файл " + temporary.string();
+      std::filesystem::remove(temporary, ec);
+      return false;
+    }
+  }
+  std::filesystem::rename(temporary, file, ec);
+  if (ec) {
+    why = "не удаётся записать файл " + file.string() + ": " + ec.message();
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  return true;
 }
 
 DataFile readDataFile(const std::filesystem::path& file, std::string& bytes) {

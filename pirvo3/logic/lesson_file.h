@@ -28,6 +28,11 @@ DataFile readDataFile(const std::filesystem::path& file, std::string& bytes);
 // message box. Empty for DataFile::Ok.
 std::string dataFileProblem(const std::string& shown, DataFile status);
 
+// Puts `bytes` in place of the file (its folder made when missing) through
+// a ".new" copy beside it, so that a failed write never leaves half a file.
+// False, with `why` a sentence for a message box, when it cannot.
+bool replaceFile(const std::filesystem::path& file, const std::string& bytes, std::string& why);
+
 // Lines every lesson file must hold: tasks 2 to 85 and the closing line 86.
 inline constexpr int kLessonLines = 86;
 

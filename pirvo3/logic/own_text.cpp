@@ -172,28 +172,9 @@ std::vector<StoredText> TextFolder::list() const {
 }
 
 bool TextFolder::write(const StoredText& text, std::string& why) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir_, ec);
-  const std::filesystem::path target = dir_ / text.file;
-  const std::filesystem::path temporary = dir_ / (text.file + ".new");
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text.name << '\n' << (text.layout == KeyLayout::Russian ? "ru" : "en") << '\n';
-    for (const std::string& task : text.tasks) out << task << '\n';
-    out.close();
-    if (!out) {
-      why = "не удаётся записать файл " + temporary.string();
-      std::filesystem::remove(temporary, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(temporary, target, ec);
-  if (ec) {
-    why = "не удаётся записать файл " + target.string() + ": " + ec.message();
-    std::filesystem::remove(temporary, ec);
-    return false;
-  }
-  return true;
+  std::string bytes = text.name + '\n' + (text.layout == KeyLayout::Russian ? "ru" : "en") + '\n';
+  for (const std::string& task : text.tasks) bytes += task + '\n';
+  return replaceFile(dir_ / text.file, bytes, why);
 }
 
 namespace {
