@@ -1,6 +1,7 @@
 #include "practice.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "own_text.h"
@@ -12,14 +13,26 @@ namespace {
 const std::u32string kRussianLetters = U"абвгдеёжзийклмнопрстуфхцчшщъыьэюя";
 const std::u32string kLatinLetters = U"abcdefghijklmnopqrstuvwxyz";
 
-// The letter rows of the keyboard, left to right: neighbours within a row
+// The three letter rows of the keyboard, left to right, as the table of
+// keys has them (key codes of the Q, A and Z rows): neighbours within a row
 // are typed by neighbouring fingers, which is what drills run along.
-const std::u32string kRussianRows[] = {U"йцукенгшщзхъ", U"фывапролджэ", U"ячсмитьбю"};
-const std::u32string kLatinRows[] = {U"qwertyuiop", U"asdfghjkl", U"zxcvbnm"};
+using KeyRows = std::array<std::u32string, 3>;
+
+KeyRows keyRows(KeyLayout layout) {
+  constexpr std::uint32_t kRowKeycodes[3][2] = {{24, 35}, {38, 48}, {52, 61}};
+  KeyRows rows;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::uint32_t k = kRowKeycodes[r][0]; k <= kRowKeycodes[r][1]; ++k) {
+      rows[r] += charAtKeycode(layout, k, false);
+    }
+  }
+  return rows;
+}
 
 bool neighbours(KeyLayout layout, char32_t a, char32_t b) {
-  const auto& rows = layout == KeyLayout::Russian ? kRussianRows : kLatinRows;
-  for (const std::u32string& row : rows) {
+  static const KeyRows russian = keyRows(KeyLayout::Russian);
+  static const KeyRows latin = keyRows(KeyLayout::EnglishUs);
+  for (const std::u32string& row : layout == KeyLayout::Russian ? russian : latin) {
     const std::size_t i = row.find(a);
     const std::size_t j = row.find(b);
     if (i == std::u32string::npos || j == std::u32string::npos) continue;
